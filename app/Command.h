@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One sub-command of the ferromantle program.
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* usage;  // full help text
+  int (*run)(const std::vector<std::string>& args);
+};
+
+// Exit codes: 0 success, 1 a failure while working, 2 a usage error.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Prints "ferromantle: <message>" to stderr and answers kExitUsage.
+int UsageError(const std::string& message);
+bool IsHelpFlag(const std::string& arg);
+
+int RunParams(const std::vector<std::string>& args);
+extern const char* const kParamsUsage;

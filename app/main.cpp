@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Command.h"
+
+namespace {
+const Command kCommands[] = {
+    {"params", "print the parameters as a host sees them", kParamsUsage, RunParams},
+};
+
+void PrintHelp() {
+  std::puts("usage: ferromantle <command> [options]\n\n"
+            "Ferromantle is a clipper with an adaptive threshold. Commands:");
+  for (const auto& c : kCommands) std::printf("  %-10s %s\n", c.name, c.summary);
+  std::puts("\nRun 'ferromantle <command> --help' for a command's options.");
+}
+}  // namespace
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "ferromantle: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+bool IsHelpFlag(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintHelp();
+    return kExitUsage;
+  }
+  const std::string name = argv[1];
+  if (IsHelpFlag(name) || name == "help") {
+    PrintHelp();
+    return kExitOk;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const auto& c : kCommands)
+    if (name == c.name) return c.run(args);
+  return UsageError("unknown command '" + name + "' (try --help)");
+}

@@ -1,0 +1,8 @@
+if(FERRO_SANITIZE)
+  string(REPLACE "," ";" _ferro_sans "${FERRO_SANITIZE}")
+  foreach(_s IN LISTS _ferro_sans)
+    add_compile_options(-fsanitize=${_s})
+    add_link_options(-fsanitize=${_s})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()

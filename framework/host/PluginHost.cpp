@@ -1,0 +1,86 @@
+#include "framework/host/PluginHost.h"
+
+#include "framework/plug/HostIdentity.h"
+
+const char* UnitName(HostParamInfo::Unit unit) {
+  switch (unit) {
+    case HostParamInfo::Unit::Boolean: return "boolean";
+    case HostParamInfo::Unit::Indexed: return "indexed";
+    case HostParamInfo::Unit::Custom: return "custom";
+    case HostParamInfo::Unit::Generic: break;
+  }
+  return "generic";
+}
+
+PluginHost::PluginHost(Factory factory, std::string hostBundleId)
+    : mFactory(std::move(factory)), mHostBundleId(std::move(hostBundleId)) {}
+
+PluginHost::~PluginHost() { Close(); }
+
+bool PluginHost::Open() {
+  if (mPlug) return true;
+  SetHostApplicationId(mHostBundleId);
+  mPlug.reset(mFactory());
+  if (!mPlug) return false;
+  mPlug->SetHostCallbacks(this);
+  mPlug->PruneUninitializedPresets();
+  return true;
+}
+
+void PluginHost::Initialize() {
+  if (mPlug) mPlug->OnHostInitialize();
+}
+
+void PluginHost::Close() { mPlug.reset(); }
+
+int PluginHost::NParams() const { return mPlug ? mPlug->NParams() : 0; }
+
+HostParamInfo PluginHost::ParameterInfo(int id) const {
+  HostParamInfo info;
+  const IParam* p = mPlug ? mPlug->GetParam(id) : nullptr;
+  if (!p) return info;
+  info.id = id;
+  info.name = p->GetNameForHost();
+  info.writable = p->mHostWritable;
+  info.meta = p->mIsMeta;
+  info.globalMeta = p->mIsGlobalMeta;
+  if (p->Type() == IParam::kTypeBool)
+    info.unit = HostParamInfo::Unit::Boolean;
+  else if (p->Type() == IParam::kTypeInt)
+    info.unit = HostParamInfo::Unit::Indexed;
+  else if (!p->GetLabel().empty()) {
+    info.unit = HostParamInfo::Unit::Custom;
+    info.customUnit = p->GetLabel();
+  }
+  info.min = p->GetMin();
+  info.max = p->GetMax();
+  info.defaultValue = p->Value();
+  info.displayText = p->GetDisplayForHost();
+  return info;
+}
+
+std::vector<HostParamInfo> PluginHost::ListParameters() const {
+  std::vector<HostParamInfo> out;
+  for (int i = 0; i < NParams(); ++i) out.push_back(ParameterInfo(i));
+  return out;
+}
+
+bool PluginHost::SetParameter(int id, double value) {
+  return mPlug && mPlug->SetParameterFromHost(id, value);
+}
+
+double PluginHost::GetParameter(int id) const {
+  const IParam* p = mPlug ? mPlug->GetParam(id) : nullptr;
+  return p ? p->Value() : 0.0;
+}
+
+int PluginHost::GetLatency() const { return mPlug ? mPlug->GetLatency() : 0; }
+
+void PluginHost::BeginParamGesture(int param) { mEvents.push_back({Event::Begin, param, 0.0}); }
+void PluginHost::ParamValueChanged(int param, double normalized) {
+  mEvents.push_back({Event::Value, param, normalized});
+}
+void PluginHost::EndParamGesture(int param) { mEvents.push_back({Event::End, param, 0.0}); }
+// May come from the audio thread: record the figure only, nothing that allocates.
+void PluginHost::LatencyChanged(int samples) noexcept { mReportedLatency = samples; }
+void PluginHost::ProgramChanged() { mEvents.push_back({Event::Program, -1, 0.0}); }

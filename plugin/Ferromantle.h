@@ -1,0 +1,116 @@
+#pragma once
+#include <vector>
+
+#include "framework/plug/IPlugAU.h"
+#include "framework/plug/Relaxed.h"
+#include "plugin/core/ParamIds.h"
+#include "plugin/core/ZeroObject.h"
+
+class HLineControl;
+class rHx2;
+class IMeter;
+class IMeterBar;
+class IMeterRange;
+class IVUFireDisplay;
+class ITextVU;
+class ITextControl;
+class QEX_IPresetControl;
+class vuLines;
+class QEX_IKnobControlText;
+
+// The effect: one object per plug-in instance the host opens.
+//
+// Threads: the constructor and destructor run on the thread that opens and
+// closes the component. Parameter changes, reset and state run under the
+// plug mutex on the host's or the editor's thread and write the parameter
+// copies below; the audio thread reads those copies without a lock (they are
+// relaxed atomics) and writes the engine's running state.
+//
+// The operations are spread over files by concern: construction and
+// teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp).
+class Ferromantle : public IPlugAU {
+ public:
+  explicit Ferromantle(const IPlugInstanceInfo& info);
+  ~Ferromantle() override;
+
+  ZeroObjectHub* GetHub() const { return mHub; }
+
+  // ---- control of loading and messages
+  bool mIsLoading = false;
+  // Owned, never freed: the editor's controls unregister from it after the
+  // plug-in's own destructor body has run (see ~Ferromantle).
+  ZeroObjectHub* mHub = nullptr;
+
+  // ---- parameter copies, in the units the engine and the editor want
+  Relaxed<double> mInGain{1.0};
+  Relaxed<double> mClipShape{1.0};
+  Relaxed<double> mHarmonics{1.0};
+  Relaxed<double> mThreshStart{1.0};
+  Relaxed<double> mThreshStop{1.0};
+  Relaxed<double> mAttackMs{100.0};
+  Relaxed<double> mReleaseMs{1000.0};
+  Relaxed<double> mOutGain{1.0};
+  Relaxed<double> mHistorySeconds{10.0};
+  Relaxed<double> mInColor{80.0}, mOutColor{190.0}, mClipColor{255.0}, mThreshColor{0.0};
+  Relaxed<double> mHpfHz{20.0}, mLpfHz{20000.0};
+  Relaxed<double> mLowGain{1.0}, mHighGain{1.0}, mMidGain{1.0};
+  Relaxed<bool> mShowIn{true}, mShowThresh{true}, mShowOut{true}, mShowClip{false};
+  Relaxed<int> mOversampleRequest{0};
+  Relaxed<double> mMix{1.0};
+  Relaxed<double> mMeterFloorDb{-24.0};
+  Relaxed<bool> mLink{false}, mBypass{false}, mPause{false};
+  Relaxed<bool> mLowSolo{false}, mMidSolo{false}, mHighSolo{false};
+  Relaxed<bool> mLowProcess{false}, mMidProcess{false}, mHighProcess{false};
+  Relaxed<bool> mDouble{false};
+  Relaxed<int> mThreshCalc{2};
+  Relaxed<bool> mMSMode{false}, mMSolo{false}, mSSolo{false}, mMProcess{false}, mSProcess{false};
+  Relaxed<double> mMGain{1.0}, mSGain{1.0};
+  Relaxed<double> mWidth{1.0};
+  Relaxed<int> mGainSelect{1};
+
+  // ---- audio engine state (scalars; the engine's objects follow below)
+  Relaxed<double> mThreshL{1.0}, mThreshR{1.0};
+  Relaxed<double> mThreshPosition{0.0};
+  Relaxed<double> mHeldThreshL{1.0}, mHeldThreshR{1.0};
+  Relaxed<int> mLatencyRequest{0};
+  Relaxed<bool> mLatencyPending{true};
+  Relaxed<double> mRms[2] = {0.0, 0.0};
+  Relaxed<double> mSlowPeak[2] = {0.0, 0.0};
+  // The shared display range of meters, histories and lines; never changed.
+  double mDisplayLo = 0.0;
+  double mDisplayHi = 1.0;
+  Relaxed<double> mBandGain[3][2] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
+  Relaxed<bool> mFadeIn{false};
+  Relaxed<int> mFadeInCount{0};
+  Relaxed<int> mOversampleFactor{0};
+  Relaxed<bool> mHasLowBand{false}, mHasHighBand{false};
+
+  // ---- editor state and non-owning pointers to the editor's controls
+  int mCurrentPanel = kAdv;
+  int mOutReadoutIdx[2] = {-1, -1};
+  int mDirtyPanel = kAdv;
+  HLineControl* mThreshLines = nullptr;
+  rHx2* mHistory[5] = {};
+  IMeter* mMeter[4] = {};
+  IMeterBar* mMeterBar[4] = {};
+  IMeter* mGrMeter[2] = {};
+  IMeterBar* mGrMeterBar[2] = {};
+  IMeterRange* mMeterRange[2] = {};
+  IVUFireDisplay* mFireDisplay = nullptr;
+  ITextVU* mGrReadout[2] = {};
+  ITextControl* mChannelLabel[2] = {};
+  QEX_IPresetControl* mPresetControl = nullptr;
+  vuLines* mScale[4] = {};
+  QEX_IKnobControlText* mRangeKnob[4] = {};
+  std::vector<QEX_IKnobControlText*> mRangeKnobs;
+
+ private:
+  // Construction step 11: every parameter's range, texts, flags and groups.
+  void InitParameters();
+  void InitParameter(int id);
+  void SetCopyFromDefault(int id);
+};
+
+// The factory the component entry calls: a new instance, built under a
+// process-wide lock so that instances are constructed one at a time.
+IPlugBase* MakePlug();

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// Strips bytes above 126 and control characters; with removeSpaces also
+// every white-space character. Keeps the order of what stays.
+void CleanString(std::string& text, bool removeSpaces);
+
+// The file path of the loaded module that contains address, as the dynamic
+// loader reports it; empty when no module holds the address.
+std::string GetModulePath(const void* address);
