@@ -35,6 +35,10 @@ class Ferromantle : public IPlugAU {
 
   ZeroObjectHub* GetHub() const { return mHub; }
 
+  // Under the plug mutex; ids outside 0..62 are ignored. Runs the concerns
+  // below in this order for the changed id.
+  void OnParamChange(int paramIdx) override;
+
   // ---- control of loading and messages
   bool mIsLoading = false;
   // Owned, never freed: the editor's controls unregister from it after the
@@ -105,6 +109,21 @@ class Ferromantle : public IPlugAU {
   std::vector<QEX_IKnobControlText*> mRangeKnobs;
 
  private:
+  // ---- parameter-change dispatch by concern (FerromantleDispatch.cpp calls them)
+  // Engine members and set-ups (FerromantleEngineParams.cpp).
+  void OnEngineParamChange(int id);
+  // Meters, scales, histories, trail and their colours (FerromantleDisplayParams.cpp).
+  void OnDisplayParamChange(int id);
+  // Panels, groups, tabs, undo/redo, A/B, threshold lines (FerromantlePanelParams.cpp).
+  void OnPanelParamChange(int id);
+
+  // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
+  // audio thread calls them only while the plug-in has its graphics object.
+  // Per sample, after the followers: the history values of this sample.
+  void PushHistorySample(double inLevel, double outLevel, double clipLevel) noexcept;
+  // At the end of every block: meters, readouts, trail and range bands.
+  void FeedEditorBlock() noexcept;
+
   // Construction step 11: every parameter's range, texts, flags and groups.
   void InitParameters();
   void InitParameter(int id);

@@ -1,0 +1,4 @@
+#include "plugin/Ferromantle.h"
+
+// Seam: this concern's rows of the parameter-change table land here.
+void Ferromantle::OnPanelParamChange(int /*id*/) {}
