@@ -2,6 +2,7 @@
 #include "Palette.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 // Tabs and multi-state selectors. A selector shows the state its frame stands for as
