@@ -30,7 +30,7 @@ void mark(cairo_t* cr, double x, double y, double size) {
 
 }  // namespace
 
-void drawAboutCard(cairo_t* cr, const ImageSpec& image, int) {
+void drawAboutCard(cairo_t* cr, const EditorImage& image, int) {
     using namespace palette;
     cairo_save(cr);
     cairo_translate(cr, -placement::kAbout.x, -placement::kAbout.y);

@@ -163,6 +163,6 @@ void paintEditorBackground(cairo_t* cr) {
     footerBar(cr);
 }
 
-void drawBackground(cairo_t* cr, const ImageSpec&, int) { paintEditorBackground(cr); }
+void drawBackground(cairo_t* cr, const EditorImage&, int) { paintEditorBackground(cr); }
 
 }  // namespace imagegen

@@ -22,7 +22,7 @@ void ledGlow(cairo_t* cr, double cx, double cy, double radius) {
 Color glyphColor(bool lit) { return lit ? palette::accent : palette::glyph; }
 
 // A curved arrow for undo (pointing left) and redo (pointing right).
-void historyArrow(cairo_t* cr, const ImageSpec& image, bool pointsLeft) {
+void historyArrow(cairo_t* cr, const EditorImage& image, bool pointsLeft) {
     const double w = image.width, h = image.frameHeight;
     drawKey(cr, 0, 0, w, h, false);
     cairo_save(cr);
@@ -48,7 +48,7 @@ void historyArrow(cairo_t* cr, const ImageSpec& image, bool pointsLeft) {
 
 }  // namespace
 
-void drawToggle(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawToggle(cairo_t* cr, const EditorImage& image, int frame) {
     const bool on = frame == 1;
     const double w = image.width, h = image.frameHeight;
     drawKey(cr, 0, 0, w, h, on);
@@ -59,7 +59,7 @@ void drawToggle(cairo_t* cr, const ImageSpec& image, int frame) {
     if (on) fillCircle(cr, cx - 0.7, cy - 0.8, 0.9, rgb(0xFFF1D6));
 }
 
-void drawPause(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawPause(cairo_t* cr, const EditorImage& image, int frame) {
     const bool on = frame == 1;
     drawKey(cr, 0, 0, image.width, image.frameHeight, on);
     const Color c = glyphColor(on);
@@ -68,7 +68,7 @@ void drawPause(cairo_t* cr, const ImageSpec& image, int frame) {
     fillRoundedRect(cr, cx + 1.0, cy - 3.5, 2.5, 7.0, 0.6, c);
 }
 
-void drawHistoryReset(cairo_t* cr, const ImageSpec& image, int) {
+void drawHistoryReset(cairo_t* cr, const EditorImage& image, int) {
     // Clearing the history: a sweep back to the start, drawn as an erase mark.
     drawKey(cr, 0, 0, image.width, image.frameHeight, false);
     const double cx = image.width / 2.0, cy = image.frameHeight / 2.0;
@@ -78,10 +78,10 @@ void drawHistoryReset(cairo_t* cr, const ImageSpec& image, int) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
-void drawUndo(cairo_t* cr, const ImageSpec& image, int) { historyArrow(cr, image, true); }
-void drawRedo(cairo_t* cr, const ImageSpec& image, int) { historyArrow(cr, image, false); }
+void drawUndo(cairo_t* cr, const EditorImage& image, int) { historyArrow(cr, image, true); }
+void drawRedo(cairo_t* cr, const EditorImage& image, int) { historyArrow(cr, image, false); }
 
-void drawABCompare(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawABCompare(cairo_t* cr, const EditorImage& image, int frame) {
     // A two-segment key: the lit half names the setting being heard, A in frame 0.
     const double w = image.width, h = image.frameHeight;
     fillRoundedRect(cr, 0, 0, w, h, 3.5, palette::keyEdge);
@@ -96,7 +96,7 @@ void drawABCompare(cairo_t* cr, const ImageSpec& image, int frame) {
     }
 }
 
-void drawABCopy(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawABCopy(cairo_t* cr, const EditorImage& image, int frame) {
     // A momentary key: frame 1 is the key held down.
     const bool pressed = frame == 1;
     const double w = image.width, h = image.frameHeight;
@@ -105,7 +105,7 @@ void drawABCopy(cairo_t* cr, const ImageSpec& image, int frame) {
              pressed ? palette::accent : palette::glyph);
 }
 
-void drawSettingsButton(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawSettingsButton(cairo_t* cr, const EditorImage& image, int frame) {
     const bool on = frame == 1;
     const double w = image.width, h = image.frameHeight;
     drawKey(cr, 0, 0, w, h, on);
@@ -125,7 +125,7 @@ void drawSettingsButton(cairo_t* cr, const ImageSpec& image, int frame) {
     cairo_fill(cr);
 }
 
-void drawFaderHandle(cairo_t* cr, const ImageSpec& image, int) {
+void drawFaderHandle(cairo_t* cr, const EditorImage& image, int) {
     const double w = image.width, h = image.frameHeight;
     fillRoundedRect(cr, 0, 0, w, h, 4.0, rgb(0x0A0B0D));
     fillRoundedRectVertical(cr, 1, 1, w - 2, h - 2, 3.0, rgb(0xD3D8DE), rgb(0x9AA2AB));

@@ -6,13 +6,13 @@ namespace imagegen {
 
 namespace {
 
-std::string describe(const ImageSpec& image, const std::string& problem) {
+std::string describe(const EditorImage& image, const std::string& problem) {
     return std::string(image.fileName) + " (id " + std::to_string(image.id) + "): " + problem;
 }
 
 }  // namespace
 
-std::string writeImage(const ImageSpec& image, const std::filesystem::path& folder) {
+std::string writeImage(const EditorImage& image, const std::filesystem::path& folder) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.stripHeight());
     cairo_t* cr = cairo_create(surface);
@@ -40,7 +40,7 @@ std::string writeImage(const ImageSpec& image, const std::filesystem::path& fold
 
 std::vector<std::string> checkImages(const std::filesystem::path& folder) {
     std::vector<std::string> problems;
-    for (const ImageSpec& image : editorImages()) {
+    for (const EditorImage& image : editorImages()) {
         const std::filesystem::path path = folder / image.fileName;
         if (!std::filesystem::exists(path)) {
             problems.push_back(describe(image, "missing in " + folder.string()));

@@ -20,7 +20,7 @@ double toCairo(double knobDegrees) { return (knobDegrees - 90.0) * kDegrees; }
 
 double knobAngle(double value) { return -kSweepDegrees / 2.0 + kSweepDegrees * value; }
 
-double frameValue(const ImageSpec& image, int frame) {
+double frameValue(const EditorImage& image, int frame) {
     return image.frames > 1 ? static_cast<double>(frame) / (image.frames - 1) : 0.0;
 }
 
@@ -94,21 +94,21 @@ void drawKnob(cairo_t* cr, const KnobStyle& s, double value) {
 
 }  // namespace
 
-void drawSmallKnob(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawSmallKnob(cairo_t* cr, const EditorImage& image, int frame) {
     // The value text of a 32 by 42 knob sits in its bottom 12 pixels, just under the
     // frame; the open end of the ring faces it.
     const KnobStyle style{16.0, 15.5, 13.2, 2.8, 9.0, 3.0, 8.0, 2.0, ArcFrom::Minimum, palette::accent};
     drawKnob(cr, style, frameValue(image, frame));
 }
 
-void drawGainKnob(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawGainKnob(cairo_t* cr, const EditorImage& image, int frame) {
     // Gains are centred on 0 dB: the ring lights from the top outwards.
     const KnobStyle style{32.0, 31.0, 27.5, 4.0, 20.0, 7.0, 17.5, 3.0, ArcFrom::Centre, palette::accent};
     line(cr, 32.0, 0.8, 32.0, 2.6, palette::dimText, 1.2);
     drawKnob(cr, style, frameValue(image, frame));
 }
 
-void drawThresholdKnob(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawThresholdKnob(cairo_t* cr, const EditorImage& image, int frame) {
     // A threshold at its maximum clips nothing: the ring lights from the pointer up to
     // the maximum, the depth to which the signal is cut.
     const KnobStyle style{32.0, 31.0, 27.5, 4.0, 20.0, 7.0, 17.5, 3.0, ArcFrom::Maximum, palette::accentHot};

@@ -24,7 +24,7 @@ void divider(cairo_t* cr, double x, double top, double bottom) {
 
 }  // namespace
 
-void drawAdvPanel(cairo_t* cr, const ImageSpec&, int) {
+void drawAdvPanel(cairo_t* cr, const EditorImage&, int) {
     underlay(cr, placement::kPanel);
     // Knobs of 32 by 42 at (21, 30), (89, 30), (21, 102), (89, 102).
     caption(cr, "SHAPE", 37, 21);
@@ -37,7 +37,7 @@ void drawAdvPanel(cairo_t* cr, const ImageSpec&, int) {
     drawText(cr, "DOUBLE", 212, 103, Font{7.5, true, 0.4}, palette::labelText);
 }
 
-void drawEqPanel(cairo_t* cr, const ImageSpec&, int) {
+void drawEqPanel(cairo_t* cr, const EditorImage&, int) {
     underlay(cr, placement::kPanel);
     // Crossover knobs at (38, 6) and (168, 6); the Gain Select screen names itself.
     caption(cr, "HPF", 20, 21);
@@ -53,7 +53,7 @@ void drawEqPanel(cairo_t* cr, const ImageSpec&, int) {
     }
 }
 
-void drawMsPanel(cairo_t* cr, const ImageSpec&, int) {
+void drawMsPanel(cairo_t* cr, const EditorImage&, int) {
     underlay(cr, placement::kPanel);
     // Mid and side columns centred on 27 and 103; mode and width on 191.
     drawText(cr, "MID", 27, 12, kCaption, palette::headerText);
@@ -67,7 +67,7 @@ void drawMsPanel(cairo_t* cr, const ImageSpec&, int) {
     caption(cr, "WIDTH", 191, 57);
 }
 
-void drawSettingsPanel(cairo_t* cr, const ImageSpec& image, int) {
+void drawSettingsPanel(cairo_t* cr, const EditorImage& image, int) {
     using namespace palette;
     underlay(cr, placement::kSettings);
     const double w = image.width, h = image.frameHeight;

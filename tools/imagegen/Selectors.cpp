@@ -14,7 +14,7 @@ namespace {
 
 // Tabs are placed a few pixels apart at uneven positions; each image insets its tab so
 // that the three visible tabs come out equally wide and equally spaced.
-void drawTab(cairo_t* cr, const ImageSpec& image, int frame, std::string_view label, double inset) {
+void drawTab(cairo_t* cr, const EditorImage& image, int frame, std::string_view label, double inset) {
     const bool on = frame == 1;
     const double x = inset, w = 31.0, h = image.frameHeight;
     cairo_save(cr);
@@ -33,7 +33,7 @@ void drawTab(cairo_t* cr, const ImageSpec& image, int frame, std::string_view la
              on ? palette::headerText : palette::dimText);
 }
 
-void drawSelector(cairo_t* cr, const ImageSpec& image, int frame, std::span<const std::string_view> states,
+void drawSelector(cairo_t* cr, const EditorImage& image, int frame, std::span<const std::string_view> states,
                   bool firstIsOff) {
     const double w = image.width, h = image.frameHeight;
     fillRoundedRect(cr, 0, 0, w, h, 3.5, rgb(0x3A4049));
@@ -50,21 +50,21 @@ void drawSelector(cairo_t* cr, const ImageSpec& image, int frame, std::span<cons
 
 }  // namespace
 
-void drawAdvTab(cairo_t* cr, const ImageSpec& image, int frame) { drawTab(cr, image, frame, "ADV", 1.0); }
-void drawEqTab(cairo_t* cr, const ImageSpec& image, int frame) { drawTab(cr, image, frame, "EQ", 1.0); }
-void drawMsTab(cairo_t* cr, const ImageSpec& image, int frame) { drawTab(cr, image, frame, "M/S", 2.0); }
+void drawAdvTab(cairo_t* cr, const EditorImage& image, int frame) { drawTab(cr, image, frame, "ADV", 1.0); }
+void drawEqTab(cairo_t* cr, const EditorImage& image, int frame) { drawTab(cr, image, frame, "EQ", 1.0); }
+void drawMsTab(cairo_t* cr, const EditorImage& image, int frame) { drawTab(cr, image, frame, "M/S", 2.0); }
 
-void drawOversampleSelector(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawOversampleSelector(cairo_t* cr, const EditorImage& image, int frame) {
     static constexpr std::array<std::string_view, 4> kStates{"OFF", "2X", "4X", "8X"};
     drawSelector(cr, image, frame, kStates, true);
 }
 
-void drawThreshCalcSelector(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawThreshCalcSelector(cairo_t* cr, const EditorImage& image, int frame) {
     static constexpr std::array<std::string_view, 3> kStates{"MAX", "AVG", "IND"};
     drawSelector(cr, image, frame, kStates, false);
 }
 
-void drawGainSelectSelector(cairo_t* cr, const ImageSpec& image, int frame) {
+void drawGainSelectSelector(cairo_t* cr, const EditorImage& image, int frame) {
     static constexpr std::array<std::string_view, 3> kStates{"IN GAIN", "SIDECHAIN", "OUT GAIN"};
     drawSelector(cr, image, frame, kStates, false);
 }

@@ -27,7 +27,7 @@ int generate(const std::filesystem::path& folder) {
         return 1;
     }
     int failures = 0;
-    for (const imagegen::ImageSpec& image : imagegen::editorImages()) {
+    for (const imagegen::EditorImage& image : imagegen::editorImages()) {
         const std::string error = imagegen::writeImage(image, folder);
         if (!error.empty()) {
             std::fprintf(stderr, "imagegen: %s\n", error.c_str());
