@@ -45,7 +45,7 @@ int RunParams(const std::vector<std::string>& args) {
     if (p.writable) flags += 'W';
     if (p.meta) flags += 'M';
     if (p.globalMeta) flags += 'G';
-    if (flags.empty()) flags = "-";
+    if (flags.empty()) flags.push_back('-');
     const std::string unit =
         p.unit == HostParamInfo::Unit::Custom ? p.customUnit : UnitName(p.unit);
     std::printf("%d\t%s\t%s\t%s\t%g\t%g\t%g\t%s\t%s\t%s\n", p.id, p.name.c_str(),

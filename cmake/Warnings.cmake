@@ -3,7 +3,11 @@ function(ferro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
                          -Wnon-virtual-dtor -Woverloaded-virtual)
   if(FERRO_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's flow warnings misfire on inlined std::string code at -O2/-O3
+    # (bogus -Wrestrict, -Wstringop-overflow): keep them as warnings only.
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict
+                           -Wno-error=stringop-overflow -Wno-error=array-bounds
+                           -Wno-error=maybe-uninitialized)
   endif()
 endfunction()
 
