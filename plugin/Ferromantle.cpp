@@ -58,8 +58,20 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   mHasLowBand = mHasHighBand = false;
   for (auto& band : mBandGain) band[0] = band[1] = 1.0;
 
+  // Step 10.
+  mControlSettings.Register(mHub);
+
   // Step 11.
   InitParameters();
+
+  // Step 15: both A/B slots start as the constructed setting, with no panel.
+  mAB.Init(this);
+  mAB.Store(1, -1);
+  mAB.Store(0, -1);
+  mAB.mCurrentSlot = 0;
+
+  // Step 16: the editor opens on the advanced panel, settings closed.
+  ResetPanels();
 }
 
 Ferromantle::~Ferromantle() {
