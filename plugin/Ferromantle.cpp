@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/graphics/IGraphics.h"
 #include "plugin/FerromantleIdentity.h"
 
 using namespace FerromantleIdentity;
@@ -63,6 +64,17 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
 
   // Step 11.
   InitParameters();
+
+  // Step 12: the editor, which the layout fills before it is attached.
+  IGraphics* pGraphics = MakeGraphics(this, 720, 504, 30);
+  pGraphics->SetBundleID(kBundleID);
+  // Mouse gestures on parameter controls end in the undo history.
+  pGraphics->mRecordUndo = true;
+  pGraphics->mUndo = &mUndo;
+
+  // Step 14: attaching pushes every parameter's value into its controls.
+  AttachGraphics(pGraphics);
+  pGraphics->SetStrictDrawing(true);
 
   // Step 15: both A/B slots start as the constructed setting, with no panel.
   mAB.Init(this);
