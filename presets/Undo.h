@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -25,7 +27,7 @@ class Undo : public IUndoRecorder {
   // Group ids run 1..kMaxGroupId and then start again at 1.
   static constexpr int kMaxGroupId = 98766;
   // A step trims the oldest record while its stack still holds this many.
-  static constexpr size_t kTrimAt = 100;
+  static constexpr std::size_t kTrimAt = 100;
 
   Undo();
 
