@@ -102,6 +102,7 @@ class PluginHost : public IHostCallbacks {
   int mMaxBlock = 0;
   std::vector<double> mIn[2], mOut[2];
 
+  void SizeBuffers(int frames);
   void RenderPiece(const float* const* in, float* const* out, int nChannels, int offset,
                    int nFrames) noexcept;
 };
