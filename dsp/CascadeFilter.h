@@ -50,6 +50,9 @@ class CascadeFilter {
               double qOrBandwidth, double gainDb) noexcept;
   void Reset() noexcept;
   void FreeStages() noexcept;
+  // Sets this section's and every stage's coefficients, as Design leaves
+  // them; lets a design made elsewhere be installed by the audio thread.
+  void SetCoefficients(const Coefficients& c) noexcept;
 
   double Process(double x) noexcept {
     if (mCascade)
@@ -73,7 +76,6 @@ class CascadeFilter {
     mW1 = w;
     return y;
   }
-  void SetCoefficients(const Coefficients& c) noexcept;
 
   double mB0 = 0.0, mB1 = 0.0, mB2 = 0.0, mA1 = 0.0, mA2 = 0.0;
   double mW1 = 0.0, mW2 = 0.0;

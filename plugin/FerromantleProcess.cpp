@@ -11,6 +11,15 @@ constexpr double kEps = 2.22045e-15;
 // settle in the crossover and oversampler states and silence the output for
 // good; it enters the engine as silence instead.
 inline double Sanitize(double x) noexcept { return std::isfinite(x) ? x : 0.0; }
+
+// The dry input split and summed again through its own group of crossovers
+// (low-pass at HPF, high-pass at LPF, high-pass at HPF, low-pass at LPF), so
+// that the mix adds it back with the wet path's phase.
+inline double SplitDry(CascadeFilter* g, bool hasLow, bool hasHigh, double x) noexcept {
+  if (hasLow && hasHigh) return g[0].Process(x) + g[2].Process(g[3].Process(x)) + g[1].Process(x);
+  if (hasLow) return g[0].Process(x) + g[2].Process(x);
+  return g[3].Process(x) + g[1].Process(x);
+}
 }  // namespace
 
 Ferromantle::FrameSettings Ferromantle::ReadFrameSettings(int factor) const noexcept {
@@ -172,10 +181,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
                            !f.midProcess && (!f.highProcess || mix >= 1.0)) ||
                           (!f.hasLowBand && !f.hasHighBand);
       if (!rawDry) {
-        const Bands bl = SplitBands(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
-        const Bands br = SplitBands(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
-        dryL = bl.low + bl.mid + bl.high;
-        dryR = br.low + br.mid + br.high;
+        dryL = SplitDry(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
+        dryR = SplitDry(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
       }
       if (factor != 0) {
         dryL = mDryDelay[0].Process(dryL);

@@ -1,13 +1,6 @@
 #include "dsp/CrossoverBands.h"
 #include "plugin/Ferromantle.h"
 
-namespace {
-// Polyphase rows of the oversamplers: 32 interpolator taps and 63 decimator
-// taps per input sample at every factor, so the latency is the same for all.
-constexpr int kInterpTapsPerRow = 32;
-constexpr int kDecimTapsPerRow = 63;
-constexpr double kKbdAlpha = 2.0;
-}  // namespace
 
 void Ferromantle::SetupOversampling() {
   WDL_MutexLock lock(GetMutexPtr());
@@ -22,14 +15,9 @@ void Ferromantle::SetupOversampling() {
     } else {
       const int factor = request == 2 ? 2 : request == 4 ? 4 : 8;
       mOversampleFactor = factor;
-      for (int p = 0; p < 6; ++p) {
-        mOversampler[p].mDown->Design(factor, kDecimTapsPerRow * factor, kWindowKbd,
-                                      0.47 / factor, kKbdAlpha);
-        mOversampler[p].SetFactor(kInterpTapsPerRow * factor, kWindowKbd, factor,
-                                  0.5 / factor, kKbdAlpha);
-      }
-      const int latency =
-          (mOversampler[0].mUp->TapsPerPhase() + mOversampler[0].mDown->TapsPerPhase()) / 2;
+      // Pairs 6 and 7 are never processed and keep their first design.
+      for (int p = 0; p < 6; ++p) mOversampler[p].DesignForFactor(factor);
+      const int latency = mOversampler[0].LatencySamples();
       mLatencyRequest = latency;
       for (auto& band : mBandDelay)
         for (auto& line : band) line->Resize(latency);

@@ -26,7 +26,9 @@ bool PluginHost::Open() {
   if (!mPlug) return false;
   mPlug->SetHostCallbacks(this);
   mPlug->PruneUninitializedPresets();
-  if (mMaxBlock == 0) SetMaxBlockSize(mPlug->GetBlockSize());
+  // Conversion buffers for the plug-in's own block size; no reset yet, the
+  // plug-in announces its latency with its first reset or block.
+  if (mMaxBlock == 0) SizeBuffers(mPlug->GetBlockSize());
   return true;
 }
 
@@ -100,13 +102,17 @@ void PluginHost::SetSampleRate(double rate) {
   Reset();
 }
 
-void PluginHost::SetMaxBlockSize(int frames) {
-  if (frames < 1) frames = 1;
-  mMaxBlock = frames;
+void PluginHost::SizeBuffers(int frames) {
+  mMaxBlock = std::max(frames, 1);
   for (int c = 0; c < 2; ++c) {
-    mIn[c].assign(static_cast<size_t>(frames), 0.0);
-    mOut[c].assign(static_cast<size_t>(frames), 0.0);
+    mIn[c].assign(static_cast<size_t>(mMaxBlock), 0.0);
+    mOut[c].assign(static_cast<size_t>(mMaxBlock), 0.0);
   }
+}
+
+void PluginHost::SetMaxBlockSize(int frames) {
+  SizeBuffers(frames);
+  frames = mMaxBlock;
   if (!mPlug) return;
   mPlug->SetBlockSize(frames);
   Reset();
