@@ -17,7 +17,9 @@ TEST(UndoHistoryThreads, RecordsAndStepsDoNotInterleave) {
   editorThread.join();
   const size_t total = ed.plug->mUndo.UndoStack().size() + ed.plug->mUndo.RedoStack().size();
   EXPECT_GE(total, 2u);
-  EXPECT_LE(total, 302u);
+  // Each record adds one; a step on a stack that holds only its last record
+  // copies that record onto the other stack, so steps may add one each too.
+  EXPECT_LE(total, 2u + 300u + 300u);
 }
 
 }  // namespace
