@@ -59,16 +59,31 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   mHasLowBand = mHasHighBand = false;
   for (auto& band : mBandGain) band[0] = band[1] = 1.0;
 
+  // Step 10.
+  mControlSettings.Register(mHub);
+
   // Step 11.
   InitParameters();
 
   // Step 12: the editor, which the layout fills before it is attached.
   IGraphics* pGraphics = MakeGraphics(this, 720, 504, 30);
   pGraphics->SetBundleID(kBundleID);
+  // Mouse gestures on parameter controls end in the undo history.
+  pGraphics->mRecordUndo = true;
+  pGraphics->mUndo = &mUndo;
 
   // Step 14: attaching pushes every parameter's value into its controls.
   AttachGraphics(pGraphics);
   pGraphics->SetStrictDrawing(true);
+
+  // Step 15: both A/B slots start as the constructed setting, with no panel.
+  mAB.Init(this);
+  mAB.Store(1, -1);
+  mAB.Store(0, -1);
+  mAB.mCurrentSlot = 0;
+
+  // Step 16: the editor opens on the advanced panel, settings closed.
+  ResetPanels();
 }
 
 Ferromantle::~Ferromantle() {

@@ -9,10 +9,13 @@
 #include "dsp/VU_Envelope.h"
 #include "framework/plug/IPlugAU.h"
 #include "framework/plug/Relaxed.h"
+#include "plugin/core/ControlSettings.h"
 #include "plugin/core/ParamIds.h"
 #include "plugin/core/ZeroObject.h"
 #include "plugin/CrossoverHandover.h"
 #include "plugin/EngineGuard.h"
+#include "presets/ABCompare.h"
+#include "presets/Undo.h"
 
 class HLineControl;
 class rHx2;
@@ -172,6 +175,25 @@ class Ferromantle : public IPlugAU {
   QEX_IKnobControlText* mRangeKnob[4] = {};
   std::vector<QEX_IKnobControlText*> mRangeKnobs;
 
+  // ---- owned objects. Destroyed in reverse order: the control groups
+  // (unregistering from the hub) first, then the A/B store, then the undo
+  // history.
+  Undo mUndo;
+  ABCompare mAB;
+  ControlSettings mControlSettings;
+
+  // ---- panels (FerromantlePanels.cpp). Under the plug mutex from parameter
+  // change, or on the editor's thread from the presets-changed notice.
+  // Shows a panel by its id (kSettingsShow, kAdv, kMS, kEQ; any other id
+  // shows the advanced panel).
+  void ShowPanel(int panel);
+  // The editor's opening state: advanced panel, settings closed.
+  void ResetPanels();
+  // Decides from HPF and LPF which crossover bands exist (unless a state is
+  // being loaded), resets and hides the controls of the bands that do not,
+  // then redesigns the crossovers and stages the band gains.
+  void UpdateEqBands();
+
  private:
   // ---- parameter-change dispatch by concern (FerromantleDispatch.cpp calls them)
   // Engine members and set-ups (FerromantleEngineParams.cpp).
@@ -180,6 +202,9 @@ class Ferromantle : public IPlugAU {
   void OnDisplayParamChange(int id);
   // Panels, groups, tabs, undo/redo, A/B, threshold lines (FerromantlePanelParams.cpp).
   void OnPanelParamChange(int id);
+  // The tabs' row (kAdv, kMS, kEQ) and the A/B switch's row (kABCompare).
+  void OnTabChange(int tab, bool on);
+  void OnABSwitch(double v);
 
   // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
   // audio thread calls them only while the plug-in has its graphics object.
