@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/graphics/IGraphics.h"
 #include "plugin/FerromantleIdentity.h"
 
 using namespace FerromantleIdentity;
@@ -40,6 +41,14 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
 
   // Step 11.
   InitParameters();
+
+  // Step 12: the editor, which the layout fills before it is attached.
+  IGraphics* pGraphics = MakeGraphics(this, 720, 504, 30);
+  pGraphics->SetBundleID(kBundleID);
+
+  // Step 14: attaching pushes every parameter's value into its controls.
+  AttachGraphics(pGraphics);
+  pGraphics->SetStrictDrawing(true);
 }
 
 Ferromantle::~Ferromantle() {
