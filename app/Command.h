@@ -21,3 +21,8 @@ bool IsHelpFlag(const std::string& arg);
 
 int RunParams(const std::vector<std::string>& args);
 extern const char* const kParamsUsage;
+
+int RunRender(const std::vector<std::string>& args);
+extern const char* const kRenderUsage;
+int RunDemo(const std::vector<std::string>& args);
+extern const char* const kDemoUsage;
