@@ -39,6 +39,7 @@ void CascadeFilter::SetCoefficients(const Coefficients& c) noexcept {
   mB2 = c.b2;
   mA1 = c.a1;
   mA2 = c.a2;
+  for (int i = 0; i < StageCount(); ++i) mStage[i]->SetCoefficients(c);
 }
 
 void CascadeFilter::Design(int type, bool bandwidthFlag, double f, double fs, double q,

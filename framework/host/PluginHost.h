@@ -28,7 +28,8 @@ const char* UnitName(HostParamInfo::Unit unit);
 // Threads: a host object is driven from one thread, except that Render may
 // run on another (the audio thread) while that thread changes parameters.
 // Render allocates nothing and takes no lock; SetSampleRate, SetMaxBlockSize,
-// SetBypass and Reset must not run while a Render is in progress.
+// and SetBypass must not run while a Render is in progress; Reset may (the
+// plug-in hands its storage over to a reset safely).
 class PluginHost : public IHostCallbacks {
  public:
   using Factory = std::function<IPlugBase*()>;
