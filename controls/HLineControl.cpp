@@ -155,6 +155,8 @@ void HLineControl::PushPendingValues() {
     const double n = param->GetNormalized(mPendingValue[i]);
     // The knob may have carried it over already in a draw since the drag.
     if (std::fabs(param->GetNormalized() - n) > 1e-12) mPlug->SetParameterFromGUI(mLineParam[i], n);
+    // The bar follows at the next frame.
+    SetDirty(false);
   }
 }
 
