@@ -24,3 +24,7 @@ extern const char* const kParamsUsage;
 
 int RunEditor(const std::vector<std::string>& args);
 extern const char* const kEditorUsage;
+int RunRender(const std::vector<std::string>& args);
+extern const char* const kRenderUsage;
+int RunDemo(const std::vector<std::string>& args);
+extern const char* const kDemoUsage;

@@ -38,7 +38,12 @@ QEX_IKnobControlText::QEX_IKnobControlText(IPlugBase* plug, IRECT rect, int para
   mEnvelopeMax = own.mMax;
   mEnvelopeMin = own.mMin;
   AddRangeSet(own);
+  // Set 0 is the parameter's own range, so selecting it here only places the
+  // knob; the parameter keeps a value stored outside its range (Thresh Color
+  // starts below its minimum) until something sets it.
+  const double stored = p ? p->Value() : 0.0;
   SelectRangeSet(0, false);
+  if (IParam* param = GetParam()) param->SetUnclamped(stored);
   mValue = mDrawnValue = mABPoint = mPrevValue = mLastValue = own.NormalizedDefault();
   mCurrentSet = 0;
   mSeveralSets = false;

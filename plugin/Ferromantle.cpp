@@ -65,14 +65,11 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   // Step 11.
   InitParameters();
 
-  // Step 12: the editor, which the layout fills before it is attached.
-  IGraphics* pGraphics = MakeGraphics(this, 720, 504, 30);
-  pGraphics->SetBundleID(kBundleID);
-  // Mouse gestures on parameter controls end in the undo history.
-  pGraphics->mRecordUndo = true;
-  pGraphics->mUndo = &mUndo;
+  // Step 12: the whole editor, built before it is attached.
+  std::unique_ptr<IGraphics> graphics = BuildEditor();
 
   // Step 14: attaching pushes every parameter's value into its controls.
+  IGraphics* pGraphics = graphics.release();
   AttachGraphics(pGraphics);
   pGraphics->SetStrictDrawing(true);
 

@@ -224,6 +224,10 @@ class Ferromantle : public IPlugAU {
   void InitParameters();
   void InitParameter(int id);
   void SetCopyFromDefault(int id);
+
+  // Construction step 12: the editor with every control in its order, the
+  // pointers above kept (EditorLayout.cpp). Attached by the constructor.
+  std::unique_ptr<IGraphics> BuildEditor();
 };
 
 // The factory the component entry calls: a new instance, built under a

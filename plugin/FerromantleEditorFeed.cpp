@@ -1,6 +1,56 @@
+#include <algorithm>
+
+#include "controls/IMeter.h"
+#include "controls/IMeterBar.h"
+#include "controls/ITextVU.h"
+#include "controls/IVUFireDisplay.h"
+#include "controls/rHx2.h"
+#include "framework/graphics/IGraphics.h"
 #include "plugin/Ferromantle.h"
 
-// Seam: the editor's display controls receive the engine's values here.
-void Ferromantle::PushHistorySample(double /*inLevel*/, double /*outLevel*/,
-                                    double /*clipLevel*/) noexcept {}
-void Ferromantle::FeedEditorBlock() noexcept {}
+// The engine's hand-over to the editor's displays. Both run on the audio
+// thread while the plug-in has its graphics object: every value goes into a
+// relaxed-atomic field of a control that the editor's thread draws from, so
+// nothing here locks, allocates or waits. A control the editor does not
+// have (a null pointer, an index of -1) is skipped.
+
+namespace {
+double Clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
+
+void Push(rHx2* history, double value) noexcept {
+  if (history) history->SetValueFromPlug(value);
+}
+void Feed(IControl* control, double value) noexcept {
+  if (control) control->SetValueFromPlug(value);
+}
+}  // namespace
+
+void Ferromantle::PushHistorySample(double inLevel, double outLevel,
+                                    double clipLevel) noexcept {
+  const bool showThresh = mShowThresh;
+  Push(mHistory[2], showThresh ? mThreshL.load() : 0.0);
+  Push(mHistory[3], showThresh ? mThreshR.load() : 0.0);
+  Push(mHistory[0], mShowIn ? inLevel : 0.0);
+  Push(mHistory[1], mShowOut ? outLevel : 0.0);
+  Push(mHistory[4], mShowClip ? clipLevel : 0.0);
+}
+
+void Ferromantle::FeedEditorBlock() noexcept {
+  IGraphics* g = GetGUI();
+  if (!g) return;
+  // The output readouts take the follower unclamped, so an over shows its
+  // real size; every bar takes it clamped to full scale.
+  for (int ch = 0; ch < 2; ++ch)
+    if (mOutReadoutIdx[ch] >= 0) g->SetControlFromPlug(mOutReadoutIdx[ch], mEnv[2 + ch].Value());
+  for (int i = 0; i < 4; ++i) Feed(mMeter[i], Clamp01(mEnv[i].Value()));
+  for (int i = 0; i < 4; ++i) Feed(mMeterBar[i], Clamp01(mEnv[8 + i].Value()));
+  for (int ch = 0; ch < 2; ++ch) Feed(mGrMeter[ch], Clamp01(mEnv[6 + ch].Value()));
+  for (int ch = 0; ch < 2; ++ch) Feed(mGrMeterBar[ch], Clamp01(mEnv[4 + ch].Value()));
+  for (int ch = 0; ch < 2; ++ch)
+    if (mGrReadout[ch]) mGrReadout[ch]->SetValueFromPlug(Clamp01(mEnv[16 + ch].Value()));
+  if (mFireDisplay)
+    mFireDisplay->PushBlock(mThreshPosition,
+                            std::max(Clamp01(mEnv[3].Value()), Clamp01(mEnv[2].Value())));
+  for (int ch = 0; ch < 2; ++ch) mSlowPeak[ch] = Clamp01(mEnv[14 + ch].Value());
+  for (int ch = 0; ch < 2; ++ch) mRms[ch] = mEnv[12 + ch].GetRms();
+}

@@ -17,4 +17,8 @@ inline constexpr int kInitialLatency = 1024;
 inline constexpr int kEditorWidth = 720;
 inline constexpr int kEditorHeight = 504;
 inline constexpr int kEditorFPS = 30;
+// The about card's link: the product page, and the maker's home page to try
+// when the first cannot be opened.
+inline constexpr const char* kProductPageURL = "https://example.com/ferromantle";
+inline constexpr const char* kHomePageURL = "https://example.com/";
 }  // namespace FerromantleIdentity

@@ -250,11 +250,12 @@ void Ferromantle::StepFollowers(double lev0, double lev1, double out0, double ou
 
 void Ferromantle::EndOfBlock() noexcept {
   // Where the thresholds stand between start and end. With start and end
-  // equal there is no distance to measure: the trail reads 0 (at rest).
+  // equal (within rounding of the dB conversions) there is no distance to
+  // measure: the trail reads 0 (at rest) instead of a quotient of noise.
   const double start = mThreshStart, end = mThreshStop;
   const double span = start - end;
   double position = 0.0;
-  if (std::fabs(span) > 0.0) {
+  if (std::fabs(span) > 1e-12) {
     position = std::min(1.0, std::fabs((start - (mThreshL + mThreshR) * 0.5) / span));
     if (!std::isfinite(position)) position = 0.0;
   }

@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "controls/RelaxedColor.h"
+#include "framework/graphics/IControl.h"
+#include "framework/plug/Relaxed.h"
+#include "plugin/core/ZeroObject.h"
+
+class IGraphics;
+class IPlugBase;
+
+// A scrolling history of one signal level. The audio engine pushes every
+// sample; the control keeps one column per pixel of its width, each the
+// largest level of its time slice, and draws them oldest (left) to newest
+// (right) as vertical strokes or a connected line, with a thin opaque curve
+// along their tops.
+//
+// Threads: SetValueFromPlug on the audio thread; Draw, LevelToY and
+// SetTimeSpan on the editor's thread; colour, visibility, floor, release and
+// the reset on the thread of the parameter change. What crosses threads is
+// relaxed-atomic, and the column arrays are sized once at construction and
+// never move, so a push never writes into storage a draw is replacing.
+class rHx2 : public IControl, public ZeroObject {
+ public:
+  rHx2(IPlugBase* plug, IRECT rect, IColor color, int timeParam, const double* rangeLo,
+       const double* rangeHi, bool lineMode, bool inverted, bool dbScale, ZeroObjectHub* hub,
+       double seconds, double floorDb);
+
+  // Audio thread, once per sample: a level (or a gain reduction 0..1 in
+  // inverted mode). Allocates nothing, takes no lock.
+  void SetValueFromPlug(double value) noexcept override;
+  bool Draw(IGraphics* g) override;
+
+  // Release of the trace's follower in milliseconds; 2 ms or less is
+  // practically instantaneous, like the attack.
+  void SetRelease(double ms) noexcept;
+  // Recomputes the column period for a span of the history in seconds. The
+  // columns already written keep their slices; new ones take the new period.
+  void SetTimeSpan(double seconds);
+  // The row of a level, re-reading the time span parameter first (that is
+  // how a new "History" setting reaches the display).
+  float LevelToY(double level);
+  // Empties the display: every column level 0 in the current colour.
+  void ResetHistory() noexcept;
+  void SetFloor(double floorDb, double floorAmp) noexcept {
+    mFloorDb = floorDb;
+    mFloorAmp = floorAmp;
+  }
+
+  int mNumColumns;
+  Relaxed<int> mSamplesPerColumn;
+  int mSampleCount = 0;
+  int mTimeParam;
+  std::unique_ptr<Relaxed<double>[]> mColumnLevel;
+  std::unique_ptr<RelaxedColor[]> mColumnColor;
+  double mEnv = 0.0;
+  double mSeconds;
+  double mPeak = 0.0;
+  Relaxed<int> mNewest{0};
+  RelaxedColor mColor;
+  bool mLineMode;
+  bool mInverted;
+  const double* mRangeLo;
+  const double* mRangeHi;
+  bool mDbScale;
+  Relaxed<bool> mHidden{false};
+  Relaxed<double> mFloorDb;
+  Relaxed<double> mFloorAmp;
+  double mAttack;
+  Relaxed<double> mRelease;
+  std::vector<float> mColumnY;
+
+ private:
+  double SampleRate() const;
+};
