@@ -21,3 +21,6 @@ bool IsHelpFlag(const std::string& arg);
 
 int RunParams(const std::vector<std::string>& args);
 extern const char* const kParamsUsage;
+
+int RunEditor(const std::vector<std::string>& args);
+extern const char* const kEditorUsage;
