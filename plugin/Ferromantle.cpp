@@ -16,6 +16,9 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   // Step 3: the editor's parameters are appended; only the first 47 are saved.
   while (NParams() < kNumParams) AppendParam();
   SetSavedParamCount(kSavedParams);
+  // Undo, redo and the A/B actions act whenever they are applied; the
+  // host's initialisation must not trigger them.
+  SetFirstActionParam(kUndo);
 
   // Step 4: the hub exists before anything registers with it.
   mHub = new ZeroObjectHub();

@@ -194,6 +194,19 @@ class Ferromantle : public IPlugAU {
   // then redesigns the crossovers and stages the band gains.
   void UpdateEqBands();
 
+  // ---- saved state (FerromantleState.cpp). Each takes the plug mutex.
+  // The header, then the 47 saved values; answers SerializeParams' result.
+  bool SerializeState(ByteChunk* chunk) override;
+  // Version, a reserved word, each range knob's parameter and set, end mark.
+  void WriteStateHeader(ByteChunk* chunk);
+  // Reads any of the three layouts at startPos; answers the position after
+  // the values, startPos when it is negative, or -1 for a chunk that is too
+  // short or holds a value that is not finite (nothing is changed then).
+  int UnserializeState(const ByteChunk* chunk, int startPos) override;
+  // After a preset or file load: every state parameter re-applied, the
+  // advanced panel, the A/B slot stored, panels reset, bands recomputed.
+  void PresetsChangedByHost() override;
+
  private:
   // ---- parameter-change dispatch by concern (FerromantleDispatch.cpp calls them)
   // Engine members and set-ups (FerromantleEngineParams.cpp).
@@ -205,6 +218,9 @@ class Ferromantle : public IPlugAU {
   // The tabs' row (kAdv, kMS, kEQ) and the A/B switch's row (kABCompare).
   void OnTabChange(int tab, bool on);
   void OnABSwitch(double v);
+  // OnParamChange for every state parameter in id order, then the end
+  // threshold again (its row depends on Link, which comes later).
+  void ReapplyStateParams();
 
   // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
   // audio thread calls them only while the plug-in has its graphics object.

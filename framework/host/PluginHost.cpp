@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/plug/FileBytes.h"
 #include "framework/plug/HostIdentity.h"
 
 const char* UnitName(HostParamInfo::Unit unit) {
@@ -24,6 +25,7 @@ bool PluginHost::Open() {
   SetHostApplicationId(mHostBundleId);
   mPlug.reset(mFactory());
   if (!mPlug) return false;
+  mAU = dynamic_cast<IPlugAU*>(mPlug.get());
   mPlug->SetHostCallbacks(this);
   mPlug->PruneUninitializedPresets();
   // Conversion buffers for the plug-in's own block size; no reset yet, the
@@ -36,7 +38,10 @@ void PluginHost::Initialize() {
   if (mPlug) mPlug->OnHostInitialize();
 }
 
-void PluginHost::Close() { mPlug.reset(); }
+void PluginHost::Close() {
+  mAU = nullptr;
+  mPlug.reset();
+}
 
 int PluginHost::NParams() const { return mPlug ? mPlug->NParams() : 0; }
 
@@ -89,6 +94,47 @@ void PluginHost::EndParamGesture(int param) { mEvents.push_back({Event::End, par
 // May come from the audio thread: record the figure only, nothing that allocates.
 void PluginHost::LatencyChanged(int samples) noexcept { mReportedLatency = samples; }
 void PluginHost::ProgramChanged() { mEvents.push_back({Event::Program, -1, 0.0}); }
+
+bool PluginHost::SaveState(HostStateDictionary& dict) {
+  if (!mAU) return false;
+  HostStateDictionary written;
+  if (!mAU->WriteClassInfo(written)) return false;
+  dict = std::move(written);
+  return true;
+}
+
+bool PluginHost::RestoreState(const HostStateDictionary& dict) {
+  return mAU && mAU->ReadClassInfo(dict);
+}
+
+bool PluginHost::SaveStateToFile(const std::string& path) {
+  HostStateDictionary dict;
+  if (!SaveState(dict)) return false;
+  const std::vector<uint8_t>& data = dict[IPlugAU::kDataKey];
+  return WriteFileReplacing(path, data.data(), data.size());
+}
+
+bool PluginHost::RestoreStateFromFile(const std::string& path) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return false;
+  return RestoreState(HostStateDictionary{{IPlugAU::kDataKey, std::move(*bytes)}});
+}
+
+std::vector<std::string> PluginHost::ListPresets() const {
+  std::vector<std::string> names;
+  if (!mPlug) return names;
+  for (int i = 0; i < mPlug->NPresets(); ++i)
+    if (const IPreset* p = mPlug->GetPreset(i); p && p->mInitialized) names.push_back(p->mName);
+  return names;
+}
+
+bool PluginHost::ChoosePreset(int idx) { return mPlug && mPlug->RestorePreset(idx); }
+
+bool PluginHost::ChoosePreset(const std::string& name) {
+  return mPlug && mPlug->RestorePresetByName(name.c_str());
+}
+
+int PluginHost::CurrentPreset() const { return mPlug ? mPlug->GetCurrentPresetIdx() : -1; }
 
 void PluginHost::Reset() {
   if (!mPlug) return;

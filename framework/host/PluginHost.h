@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/plug/IHostCallbacks.h"
-#include "framework/plug/IPlugBase.h"
+#include "framework/plug/IPlugAU.h"
 
 // How a host sees one parameter.
 struct HostParamInfo {
@@ -41,7 +41,8 @@ class PluginHost : public IHostCallbacks {
 
   // Creates the instance and drops the preset slots it left empty.
   bool Open();
-  // The host's initialise call: OnParamChange for every parameter.
+  // The host's initialise call: OnParamChange for every parameter before
+  // the plug-in's action parameters.
   void Initialize();
   void Close();
   bool IsOpen() const { return mPlug != nullptr; }
@@ -54,6 +55,23 @@ class PluginHost : public IHostCallbacks {
   bool SetParameter(int id, double value);
   double GetParameter(int id) const;
   int GetLatency() const;
+
+  // ---- saved state and factory presets
+  // The dictionary a host keeps in its project ("name", "data"); false (and
+  // the dictionary unchanged) when the plug-in cannot write its state.
+  bool SaveState(HostStateDictionary& dict);
+  // False, with nothing changed, when the plug-in refuses the state.
+  bool RestoreState(const HostStateDictionary& dict);
+  // The state chunk alone in a file, and back (a file above 1 MiB, or one
+  // the plug-in refuses, answers false and changes nothing).
+  bool SaveStateToFile(const std::string& path);
+  bool RestoreStateFromFile(const std::string& path);
+  // The factory presets as the host lists them: the filled slots, in order.
+  std::vector<std::string> ListPresets() const;
+  bool ChoosePreset(int idx);
+  // The first preset of that name.
+  bool ChoosePreset(const std::string& name);
+  int CurrentPreset() const;
 
   // ---- the render path
   // Each of these resets the plug-in (under its mutex), as a host does after
@@ -95,6 +113,7 @@ class PluginHost : public IHostCallbacks {
   Factory mFactory;
   std::string mHostBundleId;
   std::unique_ptr<IPlugBase> mPlug;
+  IPlugAU* mAU = nullptr;  // mPlug as an Audio Unit, when it is one
   std::vector<Event> mEvents;
   Relaxed<int> mReportedLatency{-1};
   int mNotifiedLatency = -1;

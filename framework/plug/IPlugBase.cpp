@@ -1,5 +1,6 @@
 #include "framework/plug/IPlugBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +141,8 @@ void IPlugBase::InformHostOfProgramChange() {
 
 void IPlugBase::OnHostInitialize() {
   WDL_MutexLock lock(&mMutex);
-  for (int i = 0; i < NParams(); ++i) OnParamChange(i);
+  const int n = std::min(GetFirstActionParam(), NParams());
+  for (int i = 0; i < n; ++i) OnParamChange(i);
 }
 
 void IPlugBase::SetLatency(int samples) noexcept {

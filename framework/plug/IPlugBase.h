@@ -95,8 +95,13 @@ class IPlugBase {
   void InformHostOfParamChange(int idx, double normalizedValue);
   void EndInformHostOfParamChange(int idx);
   void InformHostOfProgramChange();
-  // The host's initialise: OnParamChange for every listed parameter.
+  // The host's initialise: OnParamChange for every parameter before the
+  // first action parameter (all of them when none is set).
   virtual void OnHostInitialize();
+  // Parameters from this id on are actions that act whenever they are
+  // applied (undo, A/B copy); passes that re-derive state stop before them.
+  void SetFirstActionParam(int id) { mFirstActionParam = id; }
+  int GetFirstActionParam() const { return mFirstActionParam < 0 ? NParams() : mFirstActionParam; }
 
   // ---- host environment
   double GetSampleRate() const { return mSampleRate; }
@@ -136,6 +141,43 @@ class IPlugBase {
   bool SerializeParams(ByteChunk* chunk);
   int UnserializeParams(const ByteChunk* chunk, int startPos);
 
+  // ---- preset slots (PresetSlots.cpp). A slot is filled only while an
+  // empty one is left; each answers whether it filled one.
+  // count slots, in order, take the name and the state as it is now.
+  bool MakeDefaultPreset(const char* name, int count);
+  // The first empty slot takes the name and the base64 text decoded into a
+  // zero-filled chunk of size bytes.
+  bool MakePresetFromBlob(const char* name, const char* base64, int size);
+  // The current slot takes the state as it is now, and the name unless it
+  // is null or empty.
+  void ModifyCurrentPreset(const char* name = nullptr);
+  // Applies a filled slot; only a state reader answer of 1 or more counts,
+  // after which the slot becomes current, PresetsChangedByHost runs and
+  // every control is brought to its parameter.
+  bool RestorePreset(int idx);
+  bool RestorePresetByName(const char* name);
+  // The first slot of that name, or -1.
+  int FindPresetByName(const char* name) const;
+  // Per slot: name length (i32), name bytes, filled flag (1 byte), then a
+  // filled slot's chunk unchanged.
+  bool SerializePresets(ByteChunk* chunk);
+  // Walks the slots in order, reading records at startPos; a filled record
+  // is applied with UnserializeState and the slot then keeps the state as it
+  // is now. The walk ends at the end of the list or at the first record that
+  // runs past the chunk or is refused (that slot and the rest stay as they
+  // were). Answers the position after the last record, or -1; applied, when
+  // given, receives the number of records taken.
+  int UnserializePresets(const ByteChunk* chunk, int startPos, int* applied = nullptr);
+
+  // ---- program and bank files (ProgramFile.cpp, BankFile.cpp). Saves
+  // answer false for an empty path or a file that cannot be written; loads
+  // false for an empty path, an unreadable or oversized file or a refused
+  // one, which changes nothing.
+  bool SaveProgramAsFXP(const char* path);
+  bool LoadProgramFromFXP(const char* path);
+  bool SaveBankAsFXB(const char* path);
+  bool LoadBankFromFXB(const char* path);
+
  protected:
   // The saved-parameter count: the first mParamCount parameters are the
   // plug-in's state; the rest of the list is listed to the host only.
@@ -144,6 +186,14 @@ class IPlugBase {
   int mCurrentPresetIdx = 0;
 
  private:
+  bool HasCurrentPreset() const { return mCurrentPresetIdx >= 0 && mCurrentPresetIdx < NPresets(); }
+  // After a file load: the current slot takes the state (and name), is
+  // applied again and the host hears of it; without slots, the notice and
+  // the redraw that a restore would bring.
+  void AdoptLoadedState(const char* name);
+  // The values of an FxCk program (63 big-endian floats at bytes) as
+  // normalised values, in list order.
+  void SetNormalizedFromFloats(const uint8_t* bytes);
   void AttachGraphicsLink(IGraphics* g, IGraphicsLink* link);
 
   IPlugInstanceInfo mInstanceInfo;
@@ -159,6 +209,7 @@ class IPlugBase {
   int mBlockSize = 1024;
   bool mHostBypass = false;
   int mHost = -1;  // kHostUninit until the first GetHost
+  int mFirstActionParam = -1;
   IHostCallbacks* mHostCallbacks = nullptr;
   IGraphics* mGraphics = nullptr;
   IGraphicsLink* mGraphicsLink = nullptr;

@@ -131,7 +131,11 @@ TEST(UndoHistory, LongStacksLoseTheirOldestRecordsTwoAStep) {
 
 TEST(UndoHistory, AStepOnASentinelCopiesItAcross) {
   TestEditor ed;
-  ed.host.Initialize();  // runs one undo and one redo step
+  ed.host.Initialize();  // applies no action parameter: the stacks hold their sentinels
+  EXPECT_EQ(ed.plug->mUndo.UndoStack().size(), 1u);
+  EXPECT_EQ(ed.plug->mUndo.RedoStack().size(), 1u);
+  ed.plug->mUndo.DoUndo();
+  ed.plug->mUndo.DoRedo();
   EXPECT_EQ(ed.plug->mUndo.UndoStack().size(), 2u);
   EXPECT_EQ(ed.plug->mUndo.RedoStack().size(), 1u);
   EXPECT_TRUE(ed.plug->mUndo.UndoStack().front().IsSentinel());
