@@ -39,6 +39,11 @@ class Ferromantle : public IPlugAU {
   // below in this order for the changed id.
   void OnParamChange(int paramIdx) override;
 
+  // Construction step 13, at the end of the editor layout (which creates
+  // mPresetControl): fills the factory preset slots (none in one host) and
+  // gives the preset menu its factory text presets.
+  void MakeFactoryPresets();
+
   // ---- control of loading and messages
   bool mIsLoading = false;
   // Owned, never freed: the editor's controls unregister from it after the
