@@ -1,0 +1,95 @@
+#include "plugin/FactoryPresets.h"
+#include "tests/presets/PresetFixture.h"
+
+namespace {
+
+using PresetMenu = PresetFixture;
+
+TEST_F(PresetMenu, OffersTheActionsAndTheFactoryPresetsAtItsAnchor) {
+  ClickButton();
+  ASSERT_EQ(platform.MenusShown().size(), 1u);
+  const auto& shown = platform.MenusShown()[0];
+  EXPECT_EQ(shown.anchor.L, 20);
+  EXPECT_EQ(shown.anchor.T, 488);
+  EXPECT_EQ(shown.anchor.R, 35);
+  EXPECT_EQ(shown.anchor.B, 503);
+  const std::vector<std::string> top = {
+      "Factory presets ...", "", "Save setting to FXP", "Save bank to FXB", "",
+      "Load setting from FXP", "Load bank from FXB", "", "Save setting to text file",
+      "Load setting from text file", "", "Save setting to clipboard", "Load setting from clipboard"};
+  ASSERT_EQ(shown.menu.items.size(), top.size());
+  for (size_t i = 0; i < top.size(); ++i) {
+    EXPECT_EQ(shown.menu.items[i].separator, top[i].empty()) << i;
+    if (!top[i].empty()) {
+      EXPECT_EQ(shown.menu.items[i].text, top[i]);
+    }
+  }
+  const std::vector<std::string> factory = {
+      "Default", "Bass Grit", "Master-Brickwall", "Drums-Kick", "Drums-Overhead",
+      "Drums-Room Reverse Smack", "Vocals", "Master1-FREQ", "Master2-MS-FREQ", "Vocals1-FREQ",
+      "Bass Grit1-FREQ", "Drum Mix-FREQ", "Stomp Box(Hard)-FREQ", "Stomp Box(Soft)-FREQ",
+      "Stomp Box(Fuzz) - FREQ"};
+  const auto& sub = shown.menu.items[0].submenu;
+  ASSERT_EQ(sub.size(), factory.size());
+  for (size_t i = 0; i < factory.size(); ++i) EXPECT_EQ(sub[i].text, factory[i]);
+  // The button is invisible and repaints at every frame.
+  EXPECT_TRUE(control->IsDirty());
+}
+
+TEST_F(PresetMenu, ADismissedMenuPostsNothingAndAChoiceFirstClearsTheLine) {
+  ClickButton();
+  EXPECT_TRUE(status.texts.empty());
+  Choose({QEX_IPresetControl::kLoadFXP});  // dialog cancelled: the load is refused
+  EXPECT_EQ(status.texts, std::vector<std::string>{""});
+  EXPECT_EQ(plug->notices, 1);  // the notice follows a refused load too
+}
+
+TEST_F(PresetMenu, FactoryChoiceAppliesItsTextUnderItsMenuName) {
+  Choose({0, 14});
+  EXPECT_EQ(status.texts, (std::vector<std::string>{"", "Preset Loaded-> Stomp Box(Fuzz) - FREQ"}));
+  const FactoryPreset& fuzz = FactoryPresets()[14];
+  for (int id = 0; id < kNumSavedParams; ++id)
+    EXPECT_NEAR(Value(id), FactoryPresetValue(fuzz, id), 1e-6) << ParamEnumNames[id];
+  EXPECT_EQ(plug->notices, 1);
+}
+
+TEST_F(PresetMenu, ProgramAndBankDialogsRememberTheirFolderTextDialogsDoNot) {
+  const std::string start = control->PresetFolder().Str();
+  ASSERT_FALSE(start.empty());
+  EXPECT_EQ(start.back(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(
+      start, std::filesystem::read_symlink("/proc/self/exe").parent_path()));
+
+  std::filesystem::create_directories(folder / "a");
+  std::filesystem::create_directories(folder / "b");
+  struct Step {
+    int item;
+    std::string path;           // the dialog's answer ("" cancels)
+    std::string folderShown;    // the folder the dialog opened in
+    const char* extension;
+    FileAction action;
+  };
+  const std::string a = (folder / "a").string() + "/", b = (folder / "b").string() + "/";
+  const Step steps[] = {
+      {QEX_IPresetControl::kLoadFXP, a + "x.fxp", start, "fxp", FileAction::Open},
+      {QEX_IPresetControl::kSaveFXB, "", a, "fxb", FileAction::Save},
+      {QEX_IPresetControl::kSaveTextFile, b + "t.txt", "", "txt", FileAction::Save},
+      {QEX_IPresetControl::kLoadTextFile, b + "t.txt", "", "txt", FileAction::Open},
+      {QEX_IPresetControl::kSaveFXP, b + "p.fxp", a, "fxp", FileAction::Save},
+      {QEX_IPresetControl::kLoadFXB, "", b, "fxb", FileAction::Open},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.item);
+    platform.ClearRecords();
+    platform.QueueFilePath(s.path);
+    Choose({s.item});
+    ASSERT_EQ(platform.FileDialogs().size(), 1u);
+    const FileDialogRequest& r = platform.FileDialogs()[0];
+    EXPECT_EQ(r.folder, s.folderShown);
+    EXPECT_EQ(r.extensions, s.extension);
+    EXPECT_EQ(r.action, s.action);
+    EXPECT_EQ(r.suggestedName, s.item == QEX_IPresetControl::kSaveTextFile ? "Ferromantle" : "");
+  }
+}
+
+}  // namespace
