@@ -8,6 +8,7 @@
 namespace {
 const Command kCommands[] = {
     {"params", "print the parameters as a host sees them", kParamsUsage, RunParams},
+    {"presets", "list the factory presets", kPresetsUsage, RunPresets},
     {"editor", "draw the editor into a PNG image", kEditorUsage, RunEditor},
 };
 
