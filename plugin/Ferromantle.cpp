@@ -25,12 +25,32 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   mThreshStart = mThreshStop = 1.0;
   mThreshPosition = 0.0;
 
+  // Step 5: the followers the meters and readouts use answer the clear
+  // message; the two RMS averagers stay off the hub.
+  static constexpr int kRegisteredFollowers[] = {0, 1, 8, 9, 2, 3, 10, 11,
+                                                 4, 5, 6, 7, 14, 15, 16, 17};
+  mEnv[2].SetClearGroup(kClearOutputPeaks);
+  mEnv[3].SetClearGroup(kClearOutputPeaks);
+  for (int i : kRegisteredFollowers) {
+    mEnv[i].SetValue(0.0);
+    mEnv[i].Register(mHub);
+  }
+
   // Step 6.
   mDisplayLo = 0.0;
   mDisplayHi = 1.0;
   mLatencyPending = true;
   mLatencyRequest = 0;
   mOversampleFactor = 0;
+
+  // Step 7: every delay line starts as long as the latency announced so far.
+  const int initialLatency = GetLatency();
+  for (auto& band : mBandDelay)
+    for (auto& line : band) line = std::make_unique<LatencyDelayLine>(initialLatency);
+  for (auto& line : mDryDelay) line.Resize(initialLatency);
+
+  // Step 8: each crossover is two identical sections (fourth order).
+  for (auto& filter : mCrossover) filter.SetOrder(4);
 
   // Step 9.
   mFadeIn = false;
@@ -39,19 +59,36 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   mHasLowBand = mHasHighBand = false;
   for (auto& band : mBandGain) band[0] = band[1] = 1.0;
 
+  // Step 10.
+  mControlSettings.Register(mHub);
+
   // Step 11.
   InitParameters();
 
   // Step 12: the editor, which the layout fills before it is attached.
   IGraphics* pGraphics = MakeGraphics(this, 720, 504, 30);
   pGraphics->SetBundleID(kBundleID);
+  // Mouse gestures on parameter controls end in the undo history.
+  pGraphics->mRecordUndo = true;
+  pGraphics->mUndo = &mUndo;
 
   // Step 14: attaching pushes every parameter's value into its controls.
   AttachGraphics(pGraphics);
   pGraphics->SetStrictDrawing(true);
+
+  // Step 15: both A/B slots start as the constructed setting, with no panel.
+  mAB.Init(this);
+  mAB.Store(1, -1);
+  mAB.Store(0, -1);
+  mAB.mCurrentSlot = 0;
+
+  // Step 16: the editor opens on the advanced panel, settings closed.
+  ResetPanels();
 }
 
 Ferromantle::~Ferromantle() {
+  // The engine's members go with the object: band lines, filter stages,
+  // oversampler halves and followers (which unregister from the hub).
   // The hub is deliberately not freed: the framework's destructor runs after
   // this body and deletes the editor, whose controls unregister from the hub
   // one by one. It stays allocated for the life of the process.

@@ -1,10 +1,21 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "dsp/CascadeFilter.h"
+#include "dsp/LatencyDelayLine.h"
+#include "dsp/OversamplerPair.h"
+#include "dsp/ThresholdEnvelope.h"
+#include "dsp/VU_Envelope.h"
 #include "framework/plug/IPlugAU.h"
 #include "framework/plug/Relaxed.h"
+#include "plugin/core/ControlSettings.h"
 #include "plugin/core/ParamIds.h"
 #include "plugin/core/ZeroObject.h"
+#include "plugin/CrossoverHandover.h"
+#include "plugin/EngineGuard.h"
+#include "presets/ABCompare.h"
+#include "presets/Undo.h"
 
 class HLineControl;
 class rHx2;
@@ -27,7 +38,10 @@ class QEX_IKnobControlText;
 // relaxed atomics) and writes the engine's running state.
 //
 // The operations are spread over files by concern: construction and
-// teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp).
+// teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp), block
+// processing (FerromantleProcess.cpp), one channel's band split and clipper
+// (FerromantleChannel.cpp), reset (FerromantleReset.cpp), the oversampling
+// and crossover set-ups (FerromantleSetup.cpp).
 class Ferromantle : public IPlugAU {
  public:
   explicit Ferromantle(const IPlugInstanceInfo& info);
@@ -38,6 +52,43 @@ class Ferromantle : public IPlugAU {
   // Under the plug mutex; ids outside 0..62 are ignored. Runs the concerns
   // below in this order for the changed id.
   void OnParamChange(int paramIdx) override;
+  // Under the plug mutex: the engine back to silence, the followers' times
+  // for the current sample rate, a pending latency handed over.
+  void Reset() override;
+  // Audio thread, no lock, no allocation.
+  void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) noexcept override;
+
+  // Under the plug mutex (parameter change). Chooses the factor, redesigns
+  // the oversamplers, sets the latency request and sizes the delay lines;
+  // waits for a running block to end first.
+  void SetupOversampling();
+  // Designs the crossovers for the corners and the sample rate; the running
+  // block keeps its coefficients and the next block takes the new ones.
+  void SetupCrossovers();
+  // Fills mBandGain from "Gain Select" and the three band gains.
+  void UpdateBandGains();
+
+  // What one processing channel gives for one sample.
+  struct ChannelResult {
+    double output;      // output gain applied (unless the second clip follows)
+    double inputLevel;  // linear level entering the clipper
+    double excess;      // shaped amount the clipper removed
+  };
+  // The settings both channels of one sample frame use, read once per frame.
+  struct FrameSettings {
+    double inGain, clipShape, harmonics, outGain;
+    double bandGain[3][2];
+    int factor, gainSelect;
+    bool lowProcess, midProcess, highProcess;
+    bool lowSolo, midSolo, highSolo;
+    bool hasLowBand, hasHighBand;
+  };
+  // One channel's band split, gains, solos and clip (oversampled when the
+  // factor is not 0). filters: the channel's four crossovers; pairs: its low,
+  // mid and high oversampler pairs; delays: its low, mid and high band lines.
+  ChannelResult ProcessChannel(const FrameSettings& f, double x, double threshold,
+                               CascadeFilter* filters, OversamplerPair* pairs,
+                               LatencyDelayLine* const* delays, bool clipThisChannel) noexcept;
 
   // Construction step 13, at the end of the editor layout (which creates
   // mPresetControl): fills the factory preset slots (none in one host) and
@@ -94,6 +145,22 @@ class Ferromantle : public IPlugAU {
   Relaxed<int> mOversampleFactor{0};
   Relaxed<bool> mHasLowBand{false}, mHasHighBand{false};
 
+  // ---- audio engine objects
+  VU_Envelope mEnv[18];
+  ThresholdEnvelope mThreshEnv[2];
+  OversamplerPair mOversampler[8];
+  LatencyDelayLine mDryDelay[2];
+  std::unique_ptr<LatencyDelayLine> mBandDelay[3][2];  // [band low/mid/high][channel]
+  CascadeFilter mCrossover[16];
+  // The storage above is reshaped (set-ups, reset) only while this guard is
+  // held; the audio thread claims it for each block without waiting.
+  EngineGuard mEngineGuard;
+  // New crossover coefficients, taken over by the audio thread at a block's start.
+  CrossoverHandover mCrossoverHandover;
+  // "Link" switched on: both envelopes start from this value (< 0: none
+  // pending); the audio thread applies it at the next block's start.
+  Relaxed<double> mLinkEnvelopeStart{-1.0};
+
   // ---- editor state and non-owning pointers to the editor's controls
   int mCurrentPanel = kAdv;
   int mOutReadoutIdx[2] = {-1, -1};
@@ -113,6 +180,25 @@ class Ferromantle : public IPlugAU {
   QEX_IKnobControlText* mRangeKnob[4] = {};
   std::vector<QEX_IKnobControlText*> mRangeKnobs;
 
+  // ---- owned objects. Destroyed in reverse order: the control groups
+  // (unregistering from the hub) first, then the A/B store, then the undo
+  // history.
+  Undo mUndo;
+  ABCompare mAB;
+  ControlSettings mControlSettings;
+
+  // ---- panels (FerromantlePanels.cpp). Under the plug mutex from parameter
+  // change, or on the editor's thread from the presets-changed notice.
+  // Shows a panel by its id (kSettingsShow, kAdv, kMS, kEQ; any other id
+  // shows the advanced panel).
+  void ShowPanel(int panel);
+  // The editor's opening state: advanced panel, settings closed.
+  void ResetPanels();
+  // Decides from HPF and LPF which crossover bands exist (unless a state is
+  // being loaded), resets and hides the controls of the bands that do not,
+  // then redesigns the crossovers and stages the band gains.
+  void UpdateEqBands();
+
  private:
   // ---- parameter-change dispatch by concern (FerromantleDispatch.cpp calls them)
   // Engine members and set-ups (FerromantleEngineParams.cpp).
@@ -121,6 +207,9 @@ class Ferromantle : public IPlugAU {
   void OnDisplayParamChange(int id);
   // Panels, groups, tabs, undo/redo, A/B, threshold lines (FerromantlePanelParams.cpp).
   void OnPanelParamChange(int id);
+  // The tabs' row (kAdv, kMS, kEQ) and the A/B switch's row (kABCompare).
+  void OnTabChange(int tab, bool on);
+  void OnABSwitch(double v);
 
   // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
   // audio thread calls them only while the plug-in has its graphics object.
@@ -128,6 +217,13 @@ class Ferromantle : public IPlugAU {
   void PushHistorySample(double inLevel, double outLevel, double clipLevel) noexcept;
   // At the end of every block: meters, readouts, trail and range bands.
   void FeedEditorBlock() noexcept;
+
+  // ---- block processing helpers (FerromantleProcess.cpp)
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept;
+  FrameSettings ReadFrameSettings(int factor) const noexcept;
+  void StepFollowers(double lev0, double lev1, double out0, double out1, double ex0,
+                     double ex1) noexcept;
+  void EndOfBlock() noexcept;
 
   // Construction step 11: every parameter's range, texts, flags and groups.
   void InitParameters();

@@ -1,4 +1,104 @@
+#include <algorithm>
+
 #include "plugin/Ferromantle.h"
 
-// Seam: this concern's rows of the parameter-change table land here.
-void Ferromantle::OnEngineParamChange(int /*id*/) {}
+namespace {
+// "Oversample" index to factor request: OFF, 2X, 4X, 8X.
+int OversampleRequestOfIndex(int index) {
+  switch (index) {
+    case 3: return 8;
+    case 2: return 4;
+    case 1: return 2;
+    default: return 0;
+  }
+}
+}  // namespace
+
+// The engine's side of a parameter change: the members block processing
+// reads and the set-ups a change needs. The display and panel concerns run
+// after this for the same id (FerromantleDispatch.cpp).
+void Ferromantle::OnEngineParamChange(int id) {
+  if (id < 0 || id > kHighProcess) return;
+  const IParam* p = GetParam(id);
+  const double v = p->Value();
+  const bool on = v != 0.0;
+  switch (id) {
+    case kInGain: mInGain = p->DBToAmp(); break;
+    case kOutGain: mOutGain = p->DBToAmp(); break;
+    case kThreshStart: mThreshStart = p->DBToAmp(); break;
+    case kThreshStop:
+      // While linked the end keeps the value it had when Link went on.
+      if (!mLink) mThreshStop = p->DBToAmp();
+      break;
+    case kClipShape: mClipShape = v; break;
+    case kHarm: mHarmonics = v; break;
+    case kThreshTime: mAttackMs = v; break;
+    case kReleaseTime: mReleaseMs = v; break;
+    case kLink:
+      mLink = on;
+      if (on) {
+        const double start = mThreshStart;
+        // The envelopes belong to the audio thread; it starts them from here
+        // at its next block.
+        mLinkEnvelopeStart = std::clamp(start, 0.0, 1.0);
+        mThreshL = mThreshR = start;
+      }
+      // The editor greys out the end, attack and release and hides the
+      // end line (panel concern).
+      break;
+    case kBypass:
+      mBypass = on;
+      // Every control redraws (panel concern).
+      SetupOversampling();
+      break;
+    case kOver:
+      mOversampleRequest = OversampleRequestOfIndex(p->Int());
+      mFadeIn = true;
+      // The advanced panel comes up (panel concern) before the set-up.
+      SetupOversampling();
+      // The equaliser bands and band gains follow (panel concern).
+      break;
+    case kDouble: mDouble = on; break;
+    case kThreshLink: mThreshCalc = static_cast<int>(v); break;
+    case kFilterLow: mHpfHz = v; break;   // the bands are re-derived by the panel concern
+    case kFilterHigh: mLpfHz = v; break;
+    case kGainSelect: mGainSelect = static_cast<int>(v); break;
+    case kLowSolo:
+      mLowSolo = on;
+      // Solos exclude each other; switching Low Solo off clears the others'
+      // members too (the controls are moved by the panel concern).
+      mMidSolo = false;
+      mHighSolo = false;
+      break;
+    case kMidSolo:
+      mMidSolo = on;
+      if (on) mLowSolo = mHighSolo = false;
+      break;
+    case kHiSolo:
+      mHighSolo = on;
+      if (on) mLowSolo = mMidSolo = false;
+      break;
+    case kLowGain: mLowGain = p->DBToAmp(); break;
+    case kMidGain: mMidGain = p->DBToAmp(); break;
+    case kHighGain: mHighGain = p->DBToAmp(); break;
+    case kmsMode: mMSMode = on; break;
+    case kMGain: mMGain = p->DBToAmp(); break;
+    case kSGain: mSGain = p->DBToAmp(); break;
+    case kMProc: mMProcess = on; break;
+    case kSProc: mSProcess = on; break;
+    case kMsolo:
+      mMSolo = on;
+      if (on) mSSolo = false;  // the S Solo control is moved by the panel concern
+      break;
+    case kSsolo:
+      mSSolo = on;
+      if (on) mMSolo = false;
+      break;
+    case kStereoWidth: mWidth = v * 0.01; break;
+    case kMix: mMix = v * 0.01; break;
+    case kLowProcess: mLowProcess = on; break;
+    case kMidProcess: mMidProcess = on; break;
+    case kHighProcess: mHighProcess = on; break;
+    default: break;  // 10, 11 and 32..42 belong to the display concern
+  }
+}

@@ -24,12 +24,19 @@ void Ferromantle::InitParameter(int id) {
   p->mIsMeta = s.meta;
   p->mIsGlobalMeta = s.globalMeta;
   SetCopyFromDefault(id);
+  if (s.group != kGroupNone) mControlSettings.AddControl(this, id, s.group);
 }
 
 void Ferromantle::InitParameters() {
   for (int id = 0; id <= kEQ; ++id) InitParameter(id);
   InitParameter(kABCompare);
   InitParameter(kABCopy);
+  // The history's first snapshot needs every saved parameter initialised;
+  // the two buttons it leaves out follow it.
+  mUndo.Init(this);
+  mUndo.SetButtons(kUndo, kRedo);
+  mUndo.AttachControlSettings(&mControlSettings);
+  mAB.SetTrackPanel(true);
   InitParameter(kUndo);
   InitParameter(kRedo);
 }

@@ -1,5 +1,7 @@
 #include "framework/host/PluginHost.h"
 
+#include <algorithm>
+
 #include "framework/plug/HostIdentity.h"
 
 const char* UnitName(HostParamInfo::Unit unit) {
@@ -24,6 +26,9 @@ bool PluginHost::Open() {
   if (!mPlug) return false;
   mPlug->SetHostCallbacks(this);
   mPlug->PruneUninitializedPresets();
+  // Conversion buffers for the plug-in's own block size; no reset yet, the
+  // plug-in announces its latency with its first reset or block.
+  if (mMaxBlock == 0) SizeBuffers(mPlug->GetBlockSize());
   return true;
 }
 
@@ -84,3 +89,72 @@ void PluginHost::EndParamGesture(int param) { mEvents.push_back({Event::End, par
 // May come from the audio thread: record the figure only, nothing that allocates.
 void PluginHost::LatencyChanged(int samples) noexcept { mReportedLatency = samples; }
 void PluginHost::ProgramChanged() { mEvents.push_back({Event::Program, -1, 0.0}); }
+
+void PluginHost::Reset() {
+  if (!mPlug) return;
+  WDL_MutexLock lock(mPlug->GetMutexPtr());
+  mPlug->Reset();
+}
+
+void PluginHost::SetSampleRate(double rate) {
+  if (!mPlug || !(rate > 0.0)) return;
+  mPlug->SetSampleRate(rate);
+  Reset();
+}
+
+void PluginHost::SizeBuffers(int frames) {
+  mMaxBlock = std::max(frames, 1);
+  for (int c = 0; c < 2; ++c) {
+    mIn[c].assign(static_cast<size_t>(mMaxBlock), 0.0);
+    mOut[c].assign(static_cast<size_t>(mMaxBlock), 0.0);
+  }
+}
+
+void PluginHost::SetMaxBlockSize(int frames) {
+  SizeBuffers(frames);
+  frames = mMaxBlock;
+  if (!mPlug) return;
+  mPlug->SetBlockSize(frames);
+  Reset();
+}
+
+void PluginHost::SetBypass(bool bypass) {
+  mBypass = bypass;
+  if (!mPlug) return;
+  mPlug->SetHostBypass(bypass);
+  Reset();
+}
+
+bool PluginHost::Render(const float* const* in, float* const* out, int nChannels,
+                        int nFrames) noexcept {
+  if (!mPlug || (nChannels != 1 && nChannels != 2) || nFrames < 0) return false;
+  for (int done = 0; done < nFrames; done += mMaxBlock)
+    RenderPiece(in, out, nChannels, done, std::min(mMaxBlock, nFrames - done));
+  if (nFrames == 0) RenderPiece(in, out, nChannels, 0, 0);
+  const int latency = mReportedLatency;
+  if (latency != mNotifiedLatency) {
+    mNotifiedLatency = latency;
+    if (mLatencyListener) mLatencyListener(latency);
+  }
+  return true;
+}
+
+void PluginHost::RenderPiece(const float* const* in, float* const* out, int nChannels,
+                             int offset, int n) noexcept {
+  if (mBypass) {
+    for (int c = 0; c < nChannels; ++c)
+      if (out[c] != in[c]) std::copy(in[c] + offset, in[c] + offset + n, out[c] + offset);
+    return;
+  }
+  for (int c = 0; c < 2; ++c) {
+    const float* src = in[nChannels == 1 ? 0 : c] + offset;
+    std::copy(src, src + n, mIn[c].data());
+  }
+  double* inputs[2] = {mIn[0].data(), mIn[1].data()};
+  double* outputs[2] = {mOut[0].data(), mOut[1].data()};
+  mPlug->ProcessDoubleReplacing(inputs, outputs, n);
+  for (int c = 0; c < nChannels; ++c) {
+    float* dst = out[c] + offset;
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<float>(mOut[c][static_cast<size_t>(i)]);
+  }
+}

@@ -25,8 +25,11 @@ const char* UnitName(HostParamInfo::Unit unit);
 // its factory, initialises it, lists and sets parameters, reads latency and
 // closes it. It also hears what the plug-in tells its host.
 //
-// Threads: a host object is driven from one thread, except that rendering
-// (added with the audio path) may run on another.
+// Threads: a host object is driven from one thread, except that Render may
+// run on another (the audio thread) while that thread changes parameters.
+// Render allocates nothing and takes no lock; SetSampleRate, SetMaxBlockSize,
+// and SetBypass must not run while a Render is in progress; Reset may (the
+// plug-in hands its storage over to a reset safely).
 class PluginHost : public IHostCallbacks {
  public:
   using Factory = std::function<IPlugBase*()>;
@@ -52,6 +55,27 @@ class PluginHost : public IHostCallbacks {
   double GetParameter(int id) const;
   int GetLatency() const;
 
+  // ---- the render path
+  // Each of these resets the plug-in (under its mutex), as a host does after
+  // changing the stream format or the bypass property.
+  void SetSampleRate(double rate);
+  // Sizes the conversion buffers; Render splits longer blocks into pieces.
+  void SetMaxBlockSize(int frames);
+  // While bypassed the input is copied through and block processing is not called.
+  void SetBypass(bool bypass);
+  bool IsBypassed() const { return mBypass; }
+  void Reset();
+  int MaxBlockSize() const { return mMaxBlock; }
+  // One block of 32-bit float audio: nChannels is 1 (the one channel feeds
+  // both inputs and the first output is kept) or 2. in and out may alias.
+  // Answers false (and writes nothing) for another channel count.
+  bool Render(const float* const* in, float* const* out, int nChannels, int nFrames) noexcept;
+  // The latency the plug-in last announced through its host callbacks (-1 if
+  // never), and a listener that Render calls on its own thread, after the
+  // block in which the announced figure changed. Set it before rendering.
+  int ReportedLatency() const { return mReportedLatency; }
+  void SetLatencyListener(std::function<void(int)> listener) { mLatencyListener = std::move(listener); }
+
   // What the plug-in told its host.
   struct Event {
     enum Kind { Begin, Value, End, Latency, Program } kind;
@@ -73,4 +97,13 @@ class PluginHost : public IHostCallbacks {
   std::unique_ptr<IPlugBase> mPlug;
   std::vector<Event> mEvents;
   Relaxed<int> mReportedLatency{-1};
+  int mNotifiedLatency = -1;
+  std::function<void(int)> mLatencyListener;
+  bool mBypass = false;
+  int mMaxBlock = 0;
+  std::vector<double> mIn[2], mOut[2];
+
+  void SizeBuffers(int frames);
+  void RenderPiece(const float* const* in, float* const* out, int nChannels, int offset,
+                   int nFrames) noexcept;
 };

@@ -11,4 +11,7 @@ class IGraphicsLink {
   // auxiliary parameter) to the value; never stores it, never tells the host.
   virtual void SetParameterFromPlug(int param, double value, bool normalized) = 0;
   virtual void SetAllControlsDirty() = 0;
+  // Hides or shows every control bound to param; hidden controls are neither
+  // drawn nor hit by the mouse.
+  virtual void HideControl(int param, bool hide) = 0;
 };

@@ -119,6 +119,8 @@ class IPlugBase {
   void AttachGraphics(Graphics* g) { AttachGraphicsLink(g, g); }
   IGraphics* GetGUI() const { return mGraphics; }
   bool HasGUI() const { return mGraphics != nullptr; }
+  // The editor as the plug-in core sees it (null before AttachGraphics).
+  IGraphicsLink* GetGraphicsLink() const { return mGraphicsLink; }
   // Brings every parameter's controls to the parameter's current value.
   void RedrawParamControls();
 

@@ -1,0 +1,211 @@
+#include "controls/QEX_IKnobControlText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/graphics/IGraphics.h"
+#include "framework/plug/IPlugBase.h"
+
+namespace {
+constexpr double kABTolerance = 2.22045e-10;
+constexpr double kDrawTolerance = 2.22045e-11;
+constexpr double kWheelStep = 0.02, kWheelStepFine = 0.006, kWheelStepFiner = 0.0005;
+constexpr int kTextEntryLength = 6;
+// Characters of a whole number as printed, minus sign included.
+int DigitsOf(double v) { return static_cast<int>(std::to_string(static_cast<int>(v)).size()); }
+}  // namespace
+
+QEX_IKnobControlText::QEX_IKnobControlText(IPlugBase* plug, IRECT rect, int paramIdx,
+                                           IBitmap* bitmap, IText* style, ZeroObjectHub* hub)
+    : IKnobControl(plug, rect, paramIdx, kVertical, kGearing),
+      ZeroObject(hub),
+      mText(style ? *style : IText()),
+      mBitmap(bitmap ? *bitmap : IBitmap()) {
+  SetTextEntryLength(kTextEntryLength);
+  mKnobRect = IRECT(rect.L, rect.T, rect.L + mBitmap.W, rect.T + mBitmap.H / mBitmap.N);
+  DisablePrompt(false);
+  const IParam* p = GetParam();
+  RangeSet own;
+  if (p) {
+    own.mDefault = p->GetDefault();
+    own.mMin = p->GetMin();
+    own.mMax = p->GetMax();
+    own.mShape = p->GetShape();
+    own.mStep = p->GetStep();
+    own.mUnit = p->GetLabel();
+  }
+  own.mName = "Default Values";
+  mEnvelopeMax = own.mMax;
+  mEnvelopeMin = own.mMin;
+  AddRangeSet(own);
+  SelectRangeSet(0, false);
+  mValue = mDrawnValue = mABPoint = mPrevValue = mLastValue = own.NormalizedDefault();
+  mCurrentSet = 0;
+  mSeveralSets = false;
+}
+
+void QEX_IKnobControlText::AddRangeSet(const RangeSet& set) {
+  mRangeSets.push_back(set);
+  if (mRangeSets.size() > 1) mSeveralSets = true;
+  mEnvelopeMin = std::min(mEnvelopeMin, set.mMin);
+  mEnvelopeMax = std::max(mEnvelopeMax, set.mMax);
+}
+
+void QEX_IKnobControlText::SelectRangeSet(int index, bool useGiven, double value) {
+  if (index < 0 || index >= NRangeSets()) return;
+  IParam* p = GetParam();
+  if (!p) return;
+  const RangeSet& s = mRangeSets[static_cast<size_t>(index)];
+  const double v = useGiven ? value : p->Value();
+  p->SetDefault(s.mDefault);
+  p->SetLabel(s.mUnit.c_str());
+  p->SetShape(s.mShape);
+  p->SetStep(s.mStep);
+  p->SetMax(s.mMax);
+  p->SetMin(s.mMin);
+  p->Set(v);
+  mValue = mLastValue = p->GetNormalized(v);
+  mABPoint = mPrevValue = p->GetNormalized(s.mDefault);
+  mUnitText = s.mUnit.empty() ? std::string() : " " + s.mUnit;
+
+  // A box under the knob wide enough for the longest value with its unit.
+  const int c = std::max(DigitsOf(s.mMin), DigitsOf(s.mMax)) + p->GetPrecision();
+  const int u = static_cast<int>(s.mUnit.size());
+  const int size = mText.mSize;
+  const int half = ((c + u + 1) / 2) * (size / 2);
+  const int cx = mRECT.L + (mRECT.R - mRECT.L) / 2;
+  mTextRect = IRECT(cx - 1 - half, mRECT.B - size, cx + half + 1, mRECT.B);
+  mCurrentSet = index;
+}
+
+bool QEX_IKnobControlText::SelectRangeSetForValue(double v) {
+  if (!mSeveralSets) return false;
+  for (int i = 0; i < NRangeSets(); ++i) {
+    const RangeSet& s = mRangeSets[static_cast<size_t>(i)];
+    if (s.mMin <= v && v <= s.mMax) {
+      SelectRangeSet(i, false);
+      return true;
+    }
+  }
+  return false;
+}
+
+void QEX_IKnobControlText::ToggleABPoint() {
+  if (std::fabs(mValue - mABPoint) > kABTolerance) {
+    mPrevValue = mLastValue;
+    mValue = mLastValue = mABPoint;
+  } else {
+    mValue = mLastValue = mPrevValue;
+    mPrevValue = mABPoint;
+  }
+  SetDirty(true);
+}
+
+void QEX_IKnobControlText::OnMouseDown(int x, int y, IMouseMod* mod) {
+  const IMouseMod m = mod ? *mod : IMouseMod();
+  if (m.L && mTextRect.Contains(x, y))
+    PromptUserInput(&mTextRect);
+  else if (m.R || (m.C && m.S))
+    ShowContextMenu(x, y);
+  else if (m.C && m.L)
+    ToggleABPoint();
+  else
+    OnMouseDrag(x, y, 0, 0, mod);
+}
+
+void QEX_IKnobControlText::OnMouseDrag(int, int, int dX, int dY, IMouseMod* mod) {
+  double gearing = mGearing;
+  if (mod && mod->A)
+    gearing *= 10.0;
+  else if (mod && mod->S)
+    gearing *= 100.0;
+  if (mDirection == kVertical)
+    mValue += (static_cast<double>(dY) / (mRECT.T - mRECT.B)) / gearing;
+  else
+    mValue += (static_cast<double>(dX) / (mRECT.R - mRECT.L)) / gearing;
+  mLastValue = mValue;
+  SetDirty(true);
+}
+
+void QEX_IKnobControlText::OnMouseDblClick(int x, int y, IMouseMod*) {
+  if (mTextRect.Contains(x, y))
+    PromptUserInput(&mTextRect);
+  else
+    ToggleABPoint();
+}
+
+void QEX_IKnobControlText::OnMouseWheel(int x, int y, IMouseMod* mod, int d) {
+  double step = kWheelStep;
+  if (mod && mod->A)
+    step = kWheelStepFine;
+  else if (mod && mod->S)
+    step = kWheelStepFiner;
+  // Over the value text the wheel is left to scrolling; the knob stays.
+  if (!mTextRect.Contains(x, y)) mValue += d * step;
+  mLastValue = mValue;
+  SetDirty(true);
+}
+
+void QEX_IKnobControlText::SetStatus(const char* text) {
+  if (!mHub) return;
+  std::string s(text);
+  mHub->Broadcast(kMsgStatusText, &s);
+}
+
+void QEX_IKnobControlText::ShowContextMenu(int x, int y) {
+  IGraphics* g = GetGUI();
+  if (!g) return;
+  IPopupMenu menu;
+  menu.AddItem("Switch A/B Point");
+  menu.AddItem("Set New A/B Point");
+  menu.AddItem("Reset All to Default");
+  if (mSeveralSets) {
+    menu.AddSeparator();
+    for (const RangeSet& s : mRangeSets) menu.AddItem(s.mName.c_str());
+    menu.CheckItem(mCurrentSet + kFirstSetItem, true);
+  }
+  IRECT anchor(x, y, x + 10, y + 10);
+  IPopupMenu* chosen = g->CreateIPopupMenu(&menu, &anchor);
+  const int item = chosen ? chosen->GetChosenItemIdx() : -1;
+  if (item >= 0) {
+    SetStatus("");
+    if (item == kSwitchAB) {
+      ToggleABPoint();
+    } else if (item == kSetNewAB) {
+      mPrevValue = mLastValue;
+      mABPoint = mLastValue = mValue;
+      SetStatus("Set New A/B Point");
+    } else if (item == kResetDefault) {
+      mABPoint = mValue = mPrevValue = mLastValue =
+          mRangeSets[static_cast<size_t>(mCurrentSet)].NormalizedDefault();
+      SetStatus("Reset to Default A/B Point");
+    } else if (item >= kFirstSetItem && item - kFirstSetItem < NRangeSets()) {
+      const int set = item - kFirstSetItem;
+      SelectRangeSet(set, false);
+      SetStatus((mRangeSets[static_cast<size_t>(set)].mName + " Loaded").c_str());
+    }
+  }
+  SetDirty(true);
+}
+
+bool QEX_IKnobControlText::Draw(IGraphics* g) {
+  if (std::fabs(mDrawnValue - mValue) > kDrawTolerance) {
+    mDrawnValue = mValue;
+    SetDirty(true);
+  }
+  const int n = std::max(mBitmap.N, 1);
+  const int f = static_cast<int>((n - 1) * mValue + 0.5);
+  const int frame = f < 0 ? 1 : (f >= n ? n : f + 1);
+  IRECT knob = mKnobRect;
+  g->DrawBitmap(&mBitmap, &knob, frame, &mBlend);
+  if (const IParam* p = GetParam()) {
+    std::string text;
+    p->GetDisplayForHost(p->Value(), false, text, false);
+    if (!text.empty() && !IsGrayed() && !IsHidden()) {
+      text += mUnitText;
+      IRECT box = mTextRect;
+      g->DrawIText(&mText, text.c_str(), &box);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "controls/RangeSet.h"
+#include "framework/graphics/IControl.h"
+#include "plugin/core/ZeroObject.h"
+
+// The editor's knob: a filmstrip turned by dragging or the wheel, the value
+// printed under it, alternative ranges ("range sets") chosen from its
+// context menu, and an A/B point that a Control-click toggles to and back.
+//
+// Any movement of the knob found when it draws (automation, a dragged
+// threshold line, a recall, a range-set change) is pushed to the plug-in
+// as if the user had made it.
+//
+// Threads: the editor's thread only; pushes go through
+// IPlugBase::SetParameterFromGUI, which takes the plug mutex.
+class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
+ public:
+  // Menu items of the context menu; range sets follow from kFirstSetItem.
+  enum EMenuItem { kSwitchAB = 0, kSetNewAB = 1, kResetDefault = 2, kFirstSetItem = 4 };
+  static constexpr double kGearing = 4.0;
+
+  QEX_IKnobControlText(IPlugBase* plug, IRECT rect, int paramIdx, IBitmap* bitmap, IText* style,
+                       ZeroObjectHub* hub);
+
+  void AddRangeSet(const RangeSet& set);
+  // Rewrites the parameter to set index and places the knob at value (or
+  // at the parameter's current value), clamped into the new range.
+  void SelectRangeSet(int index, bool useGiven, double value = 0.0);
+  bool HasRangeSets() override { return mSeveralSets; }
+  // Selects the first set whose range holds v (v itself is not applied).
+  bool SelectRangeSetForValue(double v) override;
+
+  void OnMouseDown(int x, int y, IMouseMod* mod) override;
+  void OnMouseDrag(int x, int y, int dX, int dY, IMouseMod* mod) override;
+  void OnMouseDblClick(int x, int y, IMouseMod* mod) override;
+  void OnMouseWheel(int x, int y, IMouseMod* mod, int d) override;
+  void ShowContextMenu(int x, int y);
+  void ToggleABPoint();
+  bool Draw(IGraphics* g) override;
+
+  int CurrentSet() const { return mCurrentSet; }
+  int NRangeSets() const { return static_cast<int>(mRangeSets.size()); }
+  const RangeSet& GetRangeSet(int i) const { return mRangeSets[static_cast<size_t>(i)]; }
+  double EnvelopeMin() const { return mEnvelopeMin; }
+  double EnvelopeMax() const { return mEnvelopeMax; }
+  const IRECT& TextRect() const { return mTextRect; }
+  const IRECT& KnobRect() const { return mKnobRect; }
+  double ABPoint() const { return mABPoint; }
+  double PrevValue() const { return mPrevValue; }
+  double LastValue() const { return mLastValue; }
+  const std::string& UnitText() const { return mUnitText; }
+
+ private:
+  void SetStatus(const char* text);
+
+  IText mText;
+  IRECT mTextRect;
+  IRECT mKnobRect;
+  IBitmap mBitmap;
+  double mDrawnValue = 0.0;
+  std::string mUnitText;
+  double mLastValue = 0.0;
+  double mPrevValue = 0.0;
+  double mABPoint = 0.0;
+  bool mSeveralSets = false;
+  std::vector<RangeSet> mRangeSets;
+  int mCurrentSet = 0;
+  double mEnvelopeMax = 0.0, mEnvelopeMin = 0.0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+
+#include "dsp/Downsampler.h"
+#include "dsp/Upsampler.h"
+
+// One interpolator and one decimator around a clipper that runs at F times
+// the sample rate, with the last sub-sample's values the clipper keeps.
+// Per input sample the caller does: mUp->Push(x); F times {v = mUp->Next();
+// clip v; mDown->Push(clipped)}; y = mDown->Take().
+//
+// Threads: designs on the thread that reconfigures the plug-in; the
+// per-sample work on the audio thread; Reset in the plug-in's reset.
+class OversamplerPair {
+ public:
+  // The oversampling set-up's designs: KBD windows with alpha = 2 pi, an
+  // interpolator of 32 taps per row cut at the host rate's Nyquist frequency
+  // and a decimator of 63 taps per row cut at 0.47 of the host rate.
+  static constexpr int kUpTapsPerPhase = 32;
+  static constexpr int kDownTapsPerPhase = 63;
+  static constexpr double kUpCutoff = 0.5;     // divided by F
+  static constexpr double kDownCutoff = 0.47;  // divided by F
+  static constexpr double kKbdParam = 2.0;
+
+  // Factor 2, 26-tap Blackman designs at cutoff 0.5 in both halves.
+  OversamplerPair();
+  OversamplerPair(const OversamplerPair&) = delete;
+  OversamplerPair& operator=(const OversamplerPair&) = delete;
+
+  // Redesigns the interpolator; the factor is truncated to a whole number.
+  void SetFactor(int taps, int windowType, double factor, double cutoff, double param);
+  // Both halves for oversampling factor F, as the set-up asks for them.
+  void DesignForFactor(int factor);
+  // The delay the pair adds, in host samples: half the two rows' lengths
+  // together, (32 + 63) / 2 = 47 for every factor of the set-up.
+  int LatencySamples() const noexcept;
+  // Clears both halves' filter memories; the kept sub-sample values, the
+  // coefficients and the counters stay.
+  void Reset() noexcept;
+
+  double mLastAbs = 0.0;
+  double mLastExcess = 0.0;
+  double mLastOut = 0.0;
+  std::unique_ptr<Upsampler> mUp;
+  std::unique_ptr<Downsampler> mDown;
+};

@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/CrossoverBands.h"
+#include "plugin/ClipLaw.h"
+#include "plugin/Ferromantle.h"
+
+namespace {
+
+enum { kLow = 0, kMid = 1, kHigh = 2 };
+enum { kPre = 0, kPost = 1 };
+
+// The clip law with its outcome recorded in a pair, as the meters read it back.
+double ClipRecorded(OversamplerPair& pair, double v, double g, double t, double s,
+                    double h) noexcept {
+  double e;
+  const double y = ClipLaw(v, g, t, s, h, e);
+  pair.mLastAbs = std::fabs(v);
+  pair.mLastExcess = e;
+  pair.mLastOut = y;
+  return y;
+}
+
+// One input sample in, one clipped and decimated sample out. The interpolator
+// hands out a step's sub-samples latest first; the decimator's row order
+// expects exactly that, so they are clipped and passed on in that order.
+double ProcessOversampledClip(OversamplerPair& pair, int factor, double x, double t, double g,
+                              double s, double h) noexcept {
+  pair.mUp->Push(x);
+  for (int i = 0; i < factor; ++i) pair.mDown->Push(ClipRecorded(pair, pair.mUp->Next(), g, t, s, h));
+  return pair.mDown->Take();
+}
+
+void ApplySolos(const Ferromantle::FrameSettings& f, Bands& b) noexcept {
+  if (f.midSolo || f.lowSolo) b.high = 0.0;
+  if (f.highSolo || f.lowSolo) b.mid = 0.0;
+  if (f.highSolo || f.midSolo) b.low = 0.0;
+}
+
+}  // namespace
+
+Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSettings& f, double x,
+                                                       double threshold, CascadeFilter* filters,
+                                                       OversamplerPair* pairs,
+                                                       LatencyDelayLine* const* delays,
+                                                       bool clipThisChannel) noexcept {
+  const double g = f.inGain, s = f.clipShape, h = f.harmonics, t = threshold;
+  const bool anyProcess = f.lowProcess || f.midProcess || f.highProcess;
+  const bool hasSplit = f.hasLowBand || f.hasHighBand;
+  const bool oversampled = f.factor != 0;
+  const auto& bg = f.bandGain;
+
+  // The split in front of the clipper: band mode and sum mode only.
+  const bool splitsFirst = hasSplit && (anyProcess || f.gainSelect == kGainSelectIn);
+  auto splitGained = [&]() noexcept {
+    Bands b;
+    if (splitsFirst) {
+      b = SplitBands(filters, f.hasLowBand, f.hasHighBand, x);
+      b.low *= bg[kLow][kPre];
+      b.mid *= bg[kMid][kPre];
+      b.high *= bg[kHigh][kPre];
+    } else {
+      b.mid = x;
+    }
+    ApplySolos(f, b);
+    return b;
+  };
+
+  if (!clipThisChannel) {
+    // The unclipped channel of mid/side processing. While oversampling is on
+    // the clipped channel and the dry path arrive late by the oversampling
+    // latency, so this channel goes through its band lines to stay with them.
+    if (anyProcess && hasSplit) {
+      Bands b = splitGained();
+      double low = b.low * g, mid = b.mid * g, high = b.high * g;
+      if (oversampled) {
+        low = delays[kLow]->Process(low);
+        mid = delays[kMid]->Process(mid);
+        high = delays[kHigh]->Process(high);
+      }
+      const double out = bg[kHigh][kPost] * high + (bg[kLow][kPost] * low + bg[kMid][kPost] * mid);
+      return {f.outGain * out, std::fabs(x) * g, 0.0};
+    }
+    double y = x * g;
+    if (oversampled) y = delays[kMid]->Process(y);
+    return {f.outGain * y, std::fabs(x) * g, 0.0};
+  }
+
+  if (anyProcess && hasSplit) {
+    // Band mode: each band clipped on its own; only the high band is
+    // oversampled, the others are clipped at the host rate and delayed.
+    const Bands b = splitGained();
+    const bool process[3] = {f.lowProcess, f.midProcess, f.highProcess};
+    const double in[3] = {b.low, b.mid, b.high};
+    double res[3];
+    double excess = 0.0;
+    for (int band = kLow; band <= kHigh; ++band) {
+      const bool osHigh = oversampled && band == kHigh;
+      if (!process[band]) {
+        res[band] = in[band] * g;
+      } else if (osHigh) {
+        res[band] = ProcessOversampledClip(pairs[band], f.factor, in[band], t, g, s, h);
+        excess = std::max(excess, pairs[band].mLastExcess);
+        continue;
+      } else {
+        res[band] = ClipRecorded(pairs[band], in[band], g, t, s, h);
+        excess = std::max(excess, pairs[band].mLastExcess);
+      }
+      if (oversampled) res[band] = delays[band]->Process(res[band]);
+    }
+    const double out = bg[kHigh][kPost] * res[kHigh] +
+                       (bg[kLow][kPost] * res[kLow] + bg[kMid][kPost] * res[kMid]);
+    return {f.outGain * out, std::fabs(b.high + (b.low + b.mid)) * g, excess};
+  }
+
+  OversamplerPair& midPair = pairs[kMid];
+  // Sum mode clips the gained bands' sum; plain mode, post mode and band mode
+  // without bands clip the input itself.
+  double v = x;
+  if (!anyProcess && f.gainSelect == kGainSelectIn) {
+    const Bands b = splitGained();
+    v = b.high + (b.low + b.mid);
+  }
+  double y;
+  if (oversampled) {
+    y = ProcessOversampledClip(midPair, f.factor, v, t, g, s, h);
+  } else {
+    y = ClipRecorded(midPair, v, g, t, s, h);
+  }
+  const double level = midPair.mLastAbs * g;
+  const double excess = midPair.mLastExcess;
+
+  if (!anyProcess && f.gainSelect != kGainSelectIn && f.gainSelect != kGainSelectSideChain) {
+    // Post mode: the clipped signal is split and the band gains follow.
+    Bands b = SplitBands(filters, f.hasLowBand || !f.hasHighBand,
+                         f.hasHighBand || !f.hasLowBand, y);
+    b.low *= bg[kLow][kPost];
+    b.high *= bg[kHigh][kPost];
+    ApplySolos(f, b);
+    return {f.outGain * (b.high + (b.low + bg[kMid][kPost] * b.mid)), level, excess};
+  }
+  return {f.outGain * y, level, excess};
+}

@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/CrossoverBands.h"
+#include "plugin/BlockFloatingPointMode.h"
+#include "plugin/Ferromantle.h"
+
+namespace {
+constexpr double kEps = 2.22045e-15;
+// A sample the host hands over that is not a number (or infinite) would
+// settle in the crossover and oversampler states and silence the output for
+// good; it enters the engine as silence instead.
+inline double Sanitize(double x) noexcept { return std::isfinite(x) ? x : 0.0; }
+
+// The dry input split and summed again through its own group of crossovers
+// (low-pass at HPF, high-pass at LPF, high-pass at HPF, low-pass at LPF), so
+// that the mix adds it back with the wet path's phase.
+inline double SplitDry(CascadeFilter* g, bool hasLow, bool hasHigh, double x) noexcept {
+  if (hasLow && hasHigh) return g[0].Process(x) + g[2].Process(g[3].Process(x)) + g[1].Process(x);
+  if (hasLow) return g[0].Process(x) + g[2].Process(x);
+  return g[3].Process(x) + g[1].Process(x);
+}
+}  // namespace
+
+Ferromantle::FrameSettings Ferromantle::ReadFrameSettings(int factor) const noexcept {
+  FrameSettings f;
+  f.inGain = mInGain;
+  f.clipShape = mClipShape;
+  f.harmonics = mHarmonics;
+  // With the second clip the output gain follows it, in block processing.
+  f.outGain = (mDouble && factor != 0) ? 1.0 : double(mOutGain);
+  for (int b = 0; b < 3; ++b)
+    for (int k = 0; k < 2; ++k) f.bandGain[b][k] = mBandGain[b][k];
+  f.factor = factor;
+  f.gainSelect = mGainSelect;
+  f.lowProcess = mLowProcess;
+  f.midProcess = mMidProcess;
+  f.highProcess = mHighProcess;
+  f.lowSolo = mLowSolo;
+  f.midSolo = mMidSolo;
+  f.highSolo = mHighSolo;
+  f.hasLowBand = mHasLowBand;
+  f.hasHighBand = mHasHighBand;
+  return f;
+}
+
+void Ferromantle::ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) noexcept {
+  BlockFloatingPointMode fpMode;
+  if (!mEngineGuard.TryEnterBlock()) {
+    // A reconfiguration (oversampling set-up, reset) is reshaping the
+    // engine's storage: this one block is left silent rather than read
+    // half-built delay lines. An oversampling change fades in after it anyway.
+    for (int c = 0; c < 2; ++c) std::fill(outputs[c], outputs[c] + std::max(nFrames, 0), 0.0);
+    return;
+  }
+  ProcessBlock(inputs, outputs, nFrames);
+  mEngineGuard.LeaveBlock();
+}
+
+void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept {
+  // Crossover designs made since the last block take effect from its start.
+  CrossoverHandover::Designs designs;
+  if (mCrossoverHandover.Take(designs))
+    for (int i = 0; i < 16; ++i) mCrossover[i].SetCoefficients(designs[i % 4]);
+
+  if (mLatencyPending) {
+    const int request = mLatencyRequest;
+    SetLatency(request);
+    if (GetLatency() == request) mLatencyPending = false;
+  }
+
+  const double fs = GetSampleRate();
+  const double threshStart = mThreshStart;
+  for (auto& env : mThreshEnv) env.Refresh(threshStart, mThreshStop, mAttackMs, mReleaseMs, fs);
+  const double linkStart = mLinkEnvelopeStart;
+  if (linkStart >= 0.0) {
+    for (auto& env : mThreshEnv) env.mValue = linkStart;
+    mLinkEnvelopeStart = -1.0;
+  }
+
+  const double nf = std::clamp(0.25 * fs, 1.0, fs);
+  const int nfWhole = static_cast<int>(nf);
+  const double halfWidth = mWidth * 0.5;
+  const int factor = mOversampleFactor;  // changes only while the guard is held
+  const bool hasGui = GetGUI() != nullptr;
+
+  LatencyDelayLine* delays0[3] = {mBandDelay[0][0].get(), mBandDelay[1][0].get(),
+                                  mBandDelay[2][0].get()};
+  LatencyDelayLine* delays1[3] = {mBandDelay[0][1].get(), mBandDelay[1][1].get(),
+                                  mBandDelay[2][1].get()};
+
+  for (int i = 0; i < nFrames; ++i) {
+    const double in0 = Sanitize(inputs[0][i]), in1 = Sanitize(inputs[1][i]);
+    const double inGain = mInGain;
+    double lev0, lev1, out0, out1, ex0 = 0.0, ex1 = 0.0;
+
+    if (mBypass) {
+      outputs[0][i] = out0 = in0;
+      outputs[1][i] = out1 = in1;
+      mThreshL = mThreshR = 1.0;
+      lev0 = std::fabs(in0);
+      lev1 = std::fabs(in1);
+    } else {
+      const FrameSettings f = ReadFrameSettings(factor);
+      const bool msMode = mMSMode;
+
+      // Mid/side coding: the channels the clipper sees.
+      double ch0 = in0, ch1 = in1;
+      if (msMode) {
+        ch0 = mSSolo ? 0.0 : (in0 + in1) * mMGain * 0.5;
+        ch1 = mMSolo ? 0.0 : (in1 - in0) * mSGain * 0.5;
+      }
+
+      // The threshold: linked to the start, or each channel's envelope
+      // taken over only while the channel is clearly below its threshold.
+      if (mLink) {
+        mThreshL = mThreshR = threshStart;
+        const double envStart = std::clamp(threshStart, 0.0, 1.0);
+        mThreshEnv[0].mValue = mThreshEnv[1].mValue = envStart;
+      } else {
+        if (0.7 * mThreshL > std::fabs(ch0 * inGain)) mHeldThreshL = mThreshEnv[0].mValue;
+        if (0.7 * mThreshR > std::fabs(ch1 * inGain)) mHeldThreshR = mThreshEnv[1].mValue;
+        const double heldL = mHeldThreshL, heldR = mHeldThreshR;
+        switch (mThreshCalc) {
+          case 0: mThreshL = mThreshR = std::max(heldL, heldR); break;
+          case 1: mThreshL = mThreshR = (heldL + heldR) * 0.5; break;
+          case 2: mThreshL = heldL; mThreshR = heldR; break;
+          default: break;
+        }
+      }
+      const double threshL = mThreshL, threshR = mThreshR;
+
+      // Mid/side leaves a channel unclipped when only the other one's
+      // "Process" switch is on.
+      bool clip0 = true, clip1 = true;
+      if (msMode) {
+        const bool mProc = mMProcess, sProc = mSProcess;
+        clip0 = mProc || !sProc;
+        clip1 = sProc || !mProc;
+      }
+      const ChannelResult r0 =
+          ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
+      const ChannelResult r1 =
+          ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
+      lev0 = r0.inputLevel;
+      lev1 = r1.inputLevel;
+      ex0 = r0.excess;
+      ex1 = r1.excess;
+
+      // Decoding; the mid and side gains only drive the clipper.
+      double m, sd;
+      if (msMode) {
+        m = r0.output / (mMGain + kEps);
+        sd = 2.0 * r1.output / (mSGain + kEps);
+      } else {
+        m = (r0.output + r1.output) * 0.5;
+        sd = r1.output - r0.output;
+      }
+      double left = m - sd * halfWidth, right = m + sd * halfWidth;
+
+      // The second, hard clip at the oversampled chain's output.
+      if (mDouble && mOversampleRequest != 0) {
+        if (std::fabs(left) >= threshL) {
+          ex0 += std::fabs(left) - threshL;
+          left = std::clamp(left, -threshL, threshL);
+        }
+        if (std::fabs(right) >= threshR) {
+          ex1 += std::fabs(right) - threshR;
+          right = std::clamp(right, -threshR, threshR);
+        }
+        const double outGain = mOutGain;
+        left *= outGain;
+        right *= outGain;
+      }
+
+      // The dry signal carries the wet path's crossover phase unless the wet
+      // path is effectively unsplit.
+      double dryL = in0, dryR = in1;
+      const double mix = mMix;
+      const bool rawDry = (f.gainSelect == kGainSelectSideChain && !f.lowProcess &&
+                           !f.midProcess && (!f.highProcess || mix >= 1.0)) ||
+                          (!f.hasLowBand && !f.hasHighBand);
+      if (!rawDry) {
+        dryL = SplitDry(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
+        dryR = SplitDry(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
+      }
+      if (factor != 0) {
+        dryL = mDryDelay[0].Process(dryL);
+        dryR = mDryDelay[1].Process(dryR);
+      }
+      out0 = left * mix + (1.0 - mix) * dryL;
+      out1 = right * mix + (1.0 - mix) * dryR;
+
+      // After an oversampling change the output rises from silence over a
+      // quarter of a second, hiding the switch of filters and delay lines.
+      if (mFadeIn) {
+        const int count = std::clamp(int(mFadeInCount), 0, nfWhole + 100);
+        const double gain = std::clamp((count + 1) / (nf + kEps), 0.0, 1.0);
+        out0 *= gain;
+        out1 *= gain;
+        if (count >= nfWhole) {
+          mFadeIn = false;
+          mFadeInCount = 0;
+        } else {
+          mFadeInCount = count + 1;
+        }
+      }
+      outputs[0][i] = out0;
+      outputs[1][i] = out1;
+    }
+
+    StepFollowers(lev0, lev1, out0, out1, ex0, ex1);
+    if (hasGui && !mPause) {
+      const double c = 1.0 / inGain;
+      // The histories apply their show switches and take the thresholds.
+      PushHistorySample(std::max(lev1, lev0), std::max(std::fabs(out1), std::fabs(out0)),
+                        std::max(ex1 * c, ex0 * c));
+    }
+  }
+  EndOfBlock();
+}
+
+void Ferromantle::StepFollowers(double lev0, double lev1, double out0, double out1, double ex0,
+                                double ex1) noexcept {
+  const double oL = std::fabs(out0), oR = std::fabs(out1);
+  const double c = 1.0 / mInGain;
+  mEnv[0].Process(lev0);
+  mEnv[1].Process(lev1);
+  mEnv[2].Process(oL);
+  mEnv[3].Process(oR);
+  mEnv[8].Process(lev0);
+  mEnv[9].Process(lev1);
+  mEnv[10].Process(oL);
+  mEnv[11].Process(oR);
+  mEnv[12].ProcessMeanSquare(out0);
+  mEnv[13].ProcessMeanSquare(out1);
+  mEnv[14].Process(oL);
+  mEnv[15].Process(oR);
+  mEnv[4].Process(ex0 * c);
+  mEnv[5].Process(ex1 * c);
+  mEnv[6].Process(ex0 * c);
+  mEnv[7].Process(ex1 * c);
+  mEnv[16].Process(ex0 * c);
+  mEnv[17].Process(std::fabs(ex1 * c));
+  if (!mLink) {
+    mThreshEnv[0].Process(ex0 * c > 0.0);
+    mThreshEnv[1].Process(ex1 * c > 0.0);
+  }
+}
+
+void Ferromantle::EndOfBlock() noexcept {
+  // Where the thresholds stand between start and end. With start and end
+  // equal there is no distance to measure: the trail reads 0 (at rest).
+  const double start = mThreshStart, end = mThreshStop;
+  const double span = start - end;
+  double position = 0.0;
+  if (std::fabs(span) > 0.0) {
+    position = std::min(1.0, std::fabs((start - (mThreshL + mThreshR) * 0.5) / span));
+    if (!std::isfinite(position)) position = 0.0;
+  }
+  mThreshPosition = position;
+  if (GetGUI() != nullptr) FeedEditorBlock();
+}

@@ -1,0 +1,49 @@
+#include "plugin/Ferromantle.h"
+
+namespace {
+constexpr double kMeterK = VU_Envelope::kMeterK;
+constexpr double kPeakK = -2.0;  // the readouts' and slow peaks' faster settling
+
+struct FollowerTimes {
+  int index;
+  double attackMs, releaseMs, k;
+};
+// In the order they are set; 12 and 13 (the RMS averagers) are set apart.
+constexpr FollowerTimes kFollowerTimes[] = {
+    {0, 1e-7, 300, kMeterK},  {1, 1e-7, 300, kMeterK},  {2, 1e-7, 300, kMeterK},
+    {3, 1e-7, 300, kMeterK},  {8, 5, 5000, kMeterK},    {9, 5, 5000, kMeterK},
+    {10, 5, 5000, kMeterK},   {11, 5, 5000, kMeterK},   {14, 1e-6, 5000, kPeakK},
+    {15, 1e-6, 5000, kPeakK}, {16, 1e-6, 5000, kPeakK}, {17, 1e-6, 5000, kPeakK},
+};
+constexpr FollowerTimes kLateFollowerTimes[] = {
+    {4, 5, 5000, kMeterK}, {5, 5, 5000, kMeterK}, {6, 1e-7, 300, kPeakK}, {7, 1e-7, 300, kPeakK},
+};
+constexpr double kRmsAverageMs = 500.0;
+}  // namespace
+
+void Ferromantle::Reset() {
+  WDL_MutexLock lock(GetMutexPtr());
+  {
+    // The clears below reshape what a running block walks: wait for it.
+    EngineReconfigureScope scope(mEngineGuard);
+    int group = kClearAll;
+    mHub->Broadcast(kMsgClearHeld, &group);
+    for (auto& line : mDryDelay) line.Clear();
+    for (auto& band : mBandDelay)
+      for (auto& line : band) line->Clear();
+    for (auto& filter : mCrossover) filter.Reset();
+    for (auto& pair : mOversampler) pair.Reset();
+    const double fs = GetSampleRate();
+    for (const auto& t : kFollowerTimes) mEnv[t.index].SetTimes(t.attackMs, t.releaseMs, fs, t.k);
+    mEnv[12].SetAverageTime(kRmsAverageMs, fs);
+    mEnv[13].SetAverageTime(kRmsAverageMs, fs);
+    for (const auto& t : kLateFollowerTimes)
+      mEnv[t.index].SetTimes(t.attackMs, t.releaseMs, fs, t.k);
+  }
+  if (mLatencyPending) {
+    SetLatency(mLatencyRequest);
+    if (GetLatency() == mLatencyRequest) mLatencyPending = false;
+  }
+  // The A/B store's current slot takes the current values here (its owner
+  // adds that step with the store).
+}
