@@ -26,3 +26,8 @@ extern const char* const kPresetsUsage;
 
 int RunEditor(const std::vector<std::string>& args);
 extern const char* const kEditorUsage;
+
+int RunRender(const std::vector<std::string>& args);
+extern const char* const kRenderUsage;
+int RunDemo(const std::vector<std::string>& args);
+extern const char* const kDemoUsage;

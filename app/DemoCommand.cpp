@@ -1,0 +1,82 @@
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/AudioFile.h"
+#include "app/Command.h"
+#include "app/DemoMaterial.h"
+#include "app/ParamLookup.h"
+#include "app/Renderer.h"
+#include "plugin/Ferromantle.h"
+
+const char* const kDemoUsage =
+    "usage: ferromantle demo [DIR]\n"
+    "\n"
+    "Synthesises a few seconds of drums and bass that peak above full scale,\n"
+    "renders them with the default setting and with an adaptive threshold over\n"
+    "three bands at 4X oversampling, writes demo-input.wav, demo-default.wav and\n"
+    "demo-adaptive.wav (32-bit float WAV) to DIR (default: the current folder)\n"
+    "and prints a summary line for each render.\n";
+
+namespace {
+
+// An adaptive threshold that glides 6 dB down under sustained clipping,
+// three bands, each clipped on its own, at four times the sample rate.
+const char* const kAdaptiveSetting[] = {
+    "kThreshStart=0",  "kThreshStop=-6",  "kThreshTime=40",  "kReleaseTime=400",
+    "kLink=off",       "kFilterLow=150",  "kFilterHigh=4000", "kGainSelect=In Gain",
+    "kLowProcess=on",  "kMidProcess=on",  "kHighProcess=on", "kOver=4X",
+    "kHarm=0.8",
+};
+
+}  // namespace
+
+int RunDemo(const std::vector<std::string>& args) {
+  std::string dir = ".";
+  for (const auto& a : args) {
+    if (IsHelpFlag(a)) {
+      std::fputs(kDemoUsage, stdout);
+      return kExitOk;
+    }
+    if (a.size() > 1 && a[0] == '-') return UsageError("demo: unknown option '" + a + "'");
+    if (dir != ".") return UsageError("demo: takes at most one folder");
+    dir = a;
+  }
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return UsageError("demo: '" + dir + "' is not a folder");
+
+  const Audio input = SynthesiseDemoMaterial(44100, 6.0);
+  RenderOptions adaptive;
+  {
+    std::unique_ptr<IPlugBase> plug(MakePlug());
+    for (const char* s : kAdaptiveSetting) {
+      ParamSetting setting;
+      std::string error;
+      std::vector<std::string> warnings;
+      if (!ParseParamSetting(*plug, s, setting, error, warnings))
+        return UsageError("demo: " + error);
+      adaptive.settings.push_back(setting);
+    }
+  }
+  const struct {
+    const char* file;
+    RenderOptions options;
+  } renders[] = {{"demo-default.wav", RenderOptions{}}, {"demo-adaptive.wav", adaptive}};
+
+  std::string error;
+  const std::string inPath = dir + "/demo-input.wav";
+  if (!WriteAudio(inPath, input, error)) return UsageError("demo: " + error);
+  std::printf("%s: drums and bass, %.1f s\n", inPath.c_str(), double(input.Frames()) / input.sampleRate);
+  for (const auto& r : renders) {
+    Audio out;
+    RenderSummary summary;
+    RenderThroughPlugin(input, out, r.options, summary);
+    const std::string path = dir + "/" + r.file;
+    if (!WriteAudio(path, out, error)) return UsageError("demo: " + error);
+    std::printf("%s: %s\n", path.c_str(), SummaryLine(summary).c_str());
+  }
+  return kExitOk;
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ferro-render-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    mDir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + mDir + "'").c_str()); }
+
+  std::string Path(const std::string& name) const { return mDir + "/" + name; }
+
+  void WriteFile(const std::string& path, int channels, int format, const std::vector<float>& s,
+                 int rate = 48000) {
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_float(f, s.data(), sf_count_t(s.size() / size_t(channels)));
+    sf_close(f);
+  }
+  static std::vector<float> ReadFile(const std::string& path, SF_INFO& info) {
+    info = {};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> s(size_t(info.frames) * size_t(info.channels));
+    sf_readf_float(f, s.data(), info.frames);
+    sf_close(f);
+    return s;
+  }
+  // Runs the command; answers the exit status and keeps stdout and stderr.
+  int Run(const std::string& args) {
+    const std::string cmd = std::string("'") + FERROMANTLE_BIN + "' " + args + " >'" +
+                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream out(Path("stdout")), err(Path("stderr"));
+    std::stringstream so, se;
+    so << out.rdbuf();
+    se << err.rdbuf();
+    mStdout = so.str();
+    mStderr = se.str();
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  static std::vector<float> Tone(size_t frames, int channels, double amp) {
+    std::vector<float> s(frames * size_t(channels));
+    for (size_t i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c)
+        s[i * size_t(channels) + size_t(c)] =
+            float(amp * std::sin(0.013 * double(i) * (c + 1)) * std::sin(0.0007 * double(i)));
+    return s;
+  }
+  // The lag (in frames) at which b best matches a, searched over +-range.
+  static int BestLag(const std::vector<float>& a, const std::vector<float>& b, int channels,
+                     int range) {
+    int best = 0;
+    double bestScore = -1e300;
+    const long frames = long(a.size()) / channels;
+    for (int lag = -range; lag <= range; ++lag) {
+      double score = 0.0;
+      for (long i = range; i < frames - range; ++i)
+        score += double(a[size_t(i * channels)]) * double(b[size_t((i + lag) * channels)]);
+      if (score > bestScore) {
+        bestScore = score;
+        best = lag;
+      }
+    }
+    return best;
+  }
+
+  std::string mDir, mStdout, mStderr;
+};
+
+TEST_F(RenderCommand, DefaultSettingReturnsTheInputAndSummarises) {
+  const auto in = Tone(20000, 2, 0.5);
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in);
+  ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "'"), 0) << mStderr;
+  SF_INFO info;
+  const auto out = ReadFile(Path("out.wav"), info);
+  EXPECT_EQ(info.samplerate, 48000);
+  EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  ASSERT_EQ(out.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(out[i], in[i], 1e-7) << i;
+  EXPECT_NE(mStdout.find("input peak -6.0 dBFS, output peak -6.0 dBFS, largest gain reduction 0.0 dB"),
+            std::string::npos)
+      << mStdout;
+}
+
+TEST_F(RenderCommand, LatencyCompensationLinesTheOutputUp) {
+  struct Case {
+    const char* format;
+    int channels;
+    int sfFormat;
+  };
+  for (const Case c : {Case{"wav16 mono", 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                       Case{"flac stereo", 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                       Case{"aiff stereo", 2, SF_FORMAT_AIFF | SF_FORMAT_PCM_24}}) {
+    const auto in = Tone(30000, c.channels, 0.9);
+    WriteFile(Path("in"), c.channels, c.sfFormat, in);
+    const std::string common = "render '" + Path("in") + "' '" + Path("out") +
+                               "' --set kOver=8X --set 'Input Gain=6' --block 300";
+    ASSERT_EQ(Run(common), 0) << c.format << mStderr;
+    SF_INFO info;
+    const auto aligned = ReadFile(Path("out"), info);
+    EXPECT_EQ(info.format, c.sfFormat) << c.format;
+    EXPECT_EQ(info.channels, c.channels) << c.format;
+    ASSERT_EQ(aligned.size(), in.size()) << c.format;
+    // The plug-in reports 47 samples; its paths are 46 to 46.5 samples late.
+    EXPECT_LE(std::abs(BestLag(in, aligned, c.channels, 60)), 1) << c.format;
+    ASSERT_EQ(Run(common + " --no-compensate"), 0) << c.format << mStderr;
+    const auto raw = ReadFile(Path("out"), info);
+    ASSERT_EQ(raw.size(), in.size()) << c.format;
+    EXPECT_NEAR(BestLag(in, raw, c.channels, 60), 46, 1) << c.format;
+  }
+}
+
+TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Tone(1000, 2, 0.5));
+  WriteFile(Path("three.wav"), 3, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Tone(1000, 3, 0.5));
+  std::ofstream(Path("garbage.wav")) << "not audio";
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"render D/missing.wav D/out.wav", "cannot read 'D/missing.wav'"},
+      {"render D/garbage.wav D/out.wav", "cannot read 'D/garbage.wav'"},
+      {"render D/three.wav D/out.wav", "3 channels"},
+      {"render D/in.wav D/nofolder/out.wav", "cannot write 'D/nofolder/out.wav'"},
+      {"render D/in.wav D/out.wav --set kInGian=3", "nearest: 'kInGain'"},
+      {"render D/in.wav D/out.wav --set 'Oversample=16X'", "one of: OFF, 2X, 4X, 8X"},
+      {"render D/in.wav D/out.wav --set kMix=loud", "cannot read 'loud'"},
+      {"render D/in.wav D/out.wav --set kMix", "NAME=VALUE"},
+      {"render D/in.wav D/out.wav --block 0", "--block"},
+      {"render D/in.wav", "needs an input and an output"},
+      {"render D/in.wav D/out.wav --frobnicate", "unknown option"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(Path("out.wav")) << "precious";
+    std::string args = c.args, message = c.message;
+    for (std::string* s : {&args, &message})
+      for (size_t p; (p = s->find("D/")) != std::string::npos;) s->replace(p, 2, mDir + "/");
+    EXPECT_EQ(Run(args), 2) << c.args;
+    EXPECT_NE(mStderr.find(message), std::string::npos) << c.args << ": " << mStderr;
+    EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << c.args << ": " << mStderr;
+    std::ifstream kept(Path("out.wav"));
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "precious") << c.args;
+  }
+  // Nothing half-written is left beside the output.
+  EXPECT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "' --set kMix=150"), 0);
+  EXPECT_NE(mStderr.find("warning: 'Mix' 150 is outside 0..100; using 100"), std::string::npos);
+  EXPECT_EQ(std::system(("test $(ls '" + mDir + "' | grep -c partial) -eq 0").c_str()), 0);
+}
+
+TEST_F(RenderCommand, DemoWritesThreeFilesAndTwoSummaries) {
+  ASSERT_EQ(Run("demo '" + mDir + "'"), 0) << mStderr;
+  for (const char* name : {"demo-input.wav", "demo-default.wav", "demo-adaptive.wav"}) {
+    SF_INFO info;
+    const auto s = ReadFile(Path(name), info);
+    EXPECT_EQ(info.channels, 2) << name;
+    EXPECT_GT(info.frames, 44100 * 5) << name;
+  }
+  SF_INFO info;
+  const auto in = ReadFile(Path("demo-input.wav"), info);
+  double peak = 0.0;
+  for (float v : in) peak = std::max(peak, double(std::fabs(v)));
+  EXPECT_GT(peak, 1.2) << "the material drives the clipper";
+  EXPECT_EQ(std::count(mStdout.begin(), mStdout.end(), '\n'), 3) << mStdout;
+  EXPECT_NE(mStdout.find("demo-adaptive.wav: input peak"), std::string::npos) << mStdout;
+}
+
+}  // namespace

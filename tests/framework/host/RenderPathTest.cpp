@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "framework/host/PluginHost.h"
+
+namespace {
+
+// A plug-in that records what the host hands it: left out = 2 x left in,
+// right out = right in + 0.25, so each channel's route is visible.
+class ProbePlug : public IPlugBase {
+ public:
+  ProbePlug()
+      : IPlugBase(IPlugInstanceInfo{"probe", "probe"}, 1, "1-1 2-2", 1, "Probe", "", "Test", 1, 1,
+                  1, 1024, false, false, false, 0) {}
+  void Reset() override {
+    ++mResets;
+    mResetRate = GetSampleRate();
+    mResetBlock = GetBlockSize();
+  }
+  void ProcessDoubleReplacing(double** in, double** out, int n) override {
+    ++mBlocks;
+    mLargestBlock = std::max(mLargestBlock, n);
+    for (int i = 0; i < n; ++i) {
+      mLastRight = in[1][i];
+      out[0][i] = 2.0 * in[0][i];
+      out[1][i] = in[1][i] + 0.25;
+    }
+    if (mNextLatency >= 0) {
+      SetLatency(mNextLatency);
+      mNextLatency = -1;
+    }
+  }
+  int mResets = 0, mBlocks = 0, mLargestBlock = 0, mResetBlock = 0, mNextLatency = -1;
+  double mResetRate = 0.0, mLastRight = 0.0;
+};
+
+struct Rig {
+  PluginHost host{[] { return new ProbePlug; }};
+  ProbePlug& Plug() { return *static_cast<ProbePlug*>(host.Plug()); }
+  Rig() { host.Open(); }
+};
+
+TEST(RenderPath, EachFormatChangeResets) {
+  Rig r;
+  EXPECT_EQ(r.Plug().mResets, 0);
+  r.host.SetSampleRate(96000.0);
+  EXPECT_EQ(r.Plug().mResets, 1);
+  EXPECT_EQ(r.Plug().mResetRate, 96000.0);
+  r.host.SetMaxBlockSize(64);
+  EXPECT_EQ(r.Plug().mResets, 2);
+  EXPECT_EQ(r.Plug().mResetBlock, 64);
+  r.host.SetBypass(true);
+  EXPECT_EQ(r.Plug().mResets, 3);
+  EXPECT_TRUE(r.Plug().IsHostBypassed());
+  r.host.SetSampleRate(-1.0);  // refused: no rate, no reset
+  EXPECT_EQ(r.Plug().mResets, 3);
+  EXPECT_EQ(r.Plug().GetSampleRate(), 96000.0);
+}
+
+TEST(RenderPath, StereoAndMonoRoutes) {
+  struct Case {
+    int channels;
+    float left, right;
+    float expectLeft, expectRight;
+  };
+  const Case cases[] = {
+      {2, 0.5f, -0.5f, 1.0f, -0.25f},
+      {1, 0.375f, 0.0f, 0.75f, 0.0f},  // the one channel feeds both inputs
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    std::vector<float> l(100, c.left), rr(100, c.right), ol(100, 9.0f), orr(100, 9.0f);
+    const float* in[2] = {l.data(), rr.data()};
+    float* out[2] = {ol.data(), orr.data()};
+    ASSERT_TRUE(r.host.Render(in, out, c.channels, 100));
+    EXPECT_EQ(ol[99], c.expectLeft) << c.channels;
+    if (c.channels == 2) {
+      EXPECT_EQ(orr[99], c.expectRight);
+    } else {
+      EXPECT_EQ(r.Plug().mLastRight, c.left) << "mono feeds the right input too";
+      EXPECT_EQ(orr[0], 9.0f) << "only the first output is written";
+    }
+  }
+  Rig r;
+  std::vector<float> buf(4);
+  const float* in[2] = {buf.data(), buf.data()};
+  float* out[2] = {buf.data(), buf.data()};
+  EXPECT_FALSE(r.host.Render(in, out, 3, 4));
+  EXPECT_EQ(r.Plug().mBlocks, 0);
+}
+
+TEST(RenderPath, FloatToDoubleAndBackIsExact) {
+  Rig r;
+  std::vector<float> l = {0.1f, -0.7f, 1e-30f, 3.5f}, rr(4, 0.0f), ol(4), orr(4);
+  const float* in[2] = {l.data(), rr.data()};
+  float* out[2] = {ol.data(), orr.data()};
+  r.host.Render(in, out, 2, 4);
+  for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(ol[i], static_cast<float>(2.0 * double(l[i])));
+}
+
+TEST(RenderPath, BypassPassesTheInputWithoutProcessing) {
+  Rig r;
+  r.host.SetBypass(true);
+  std::vector<float> l = {0.1f, -0.2f}, rr = {0.3f, 0.4f}, ol(2), orr(2);
+  const float* in[2] = {l.data(), rr.data()};
+  float* out[2] = {ol.data(), orr.data()};
+  r.host.Render(in, out, 2, 2);
+  EXPECT_EQ(ol, l);
+  EXPECT_EQ(orr, rr);
+  EXPECT_EQ(r.Plug().mBlocks, 0);
+  r.host.SetBypass(false);
+  r.host.Render(in, out, 2, 2);
+  EXPECT_EQ(r.Plug().mBlocks, 1);
+}
+
+TEST(RenderPath, LongBlocksAreSplitToTheMaximum) {
+  Rig r;
+  r.host.SetMaxBlockSize(100);
+  std::vector<float> l(1050, 0.25f), rr(1050), ol(1050), orr(1050);
+  const float* in[2] = {l.data(), rr.data()};
+  float* out[2] = {ol.data(), orr.data()};
+  r.host.Render(in, out, 2, 1050);
+  EXPECT_EQ(r.Plug().mBlocks, 11);
+  EXPECT_EQ(r.Plug().mLargestBlock, 100);
+  EXPECT_EQ(ol[1049], 0.5f);
+}
+
+TEST(RenderPath, LatencyChangeIsReportedAfterItsBlock) {
+  Rig r;
+  std::vector<int> heard;
+  r.host.SetLatencyListener([&](int s) { heard.push_back(s); });
+  std::vector<float> buf(8);
+  const float* in[2] = {buf.data(), buf.data()};
+  float* out[2] = {buf.data(), buf.data()};
+  EXPECT_EQ(r.host.GetLatency(), 1024);
+  r.Plug().mNextLatency = 47;
+  r.host.Render(in, out, 2, 8);
+  r.host.Render(in, out, 2, 8);  // no change, no second notice
+  r.Plug().mNextLatency = 0;
+  r.host.Render(in, out, 2, 8);
+  EXPECT_EQ(heard, (std::vector<int>{47, 0}));
+  EXPECT_EQ(r.host.GetLatency(), 0);
+  EXPECT_EQ(r.host.ReportedLatency(), 0);
+}
+
+}  // namespace
