@@ -93,3 +93,25 @@ TEST_F(PresetMenu, ProgramAndBankDialogsRememberTheirFolderTextDialogsDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bands a menu preset asks for exist after it is applied, as they do
+// when the host chooses the same preset: "Master1-FREQ" clips the mid band
+// under a 2500 Hz corner, not the whole signal.
+TEST_F(PresetMenu, FactoryChoiceWorksOutItsCrossoverBands) {
+  struct Case {
+    int row;
+    bool low, high;
+  };
+  for (const Case c : {Case{7, false, true}, Case{8, true, true}, Case{10, true, false}, Case{0, false, false}}) {
+    SCOPED_TRACE(c.row);
+    Choose({0, c.row});
+    EXPECT_EQ(static_cast<bool>(plug->mHasLowBand), c.low);
+    EXPECT_EQ(static_cast<bool>(plug->mHasHighBand), c.high);
+    EXPECT_EQ(Value(kMidProcess), FactoryPresetValue(FactoryPresets()[static_cast<size_t>(c.row)], kMidProcess));
+    EXPECT_FALSE(plug->mIsLoading);
+  }
+}
+
+}  // namespace
