@@ -115,3 +115,42 @@ TEST_F(PresetMenu, FactoryChoiceWorksOutItsCrossoverBands) {
 }
 
 }  // namespace
+
+#include "controls/QEX_IKnobControlText.h"
+
+namespace {
+
+// Knobs with a narrow second set, as the editor has them; every factory
+// setting lies within the first set, so each menu preset brings the knobs
+// back to it, and a value outside the narrow set is not cut to it.
+TEST_F(PresetMenu, FactoryChoiceBringsRangeKnobsBackToTheirFirstSet) {
+  struct KnobRow {
+    int param;
+    RangeSet narrow;
+  };
+  const KnobRow rows[] = {{kThreshStart, {0.0, -10.0, 0.0, 1.0, 0.01, "dB", "Mastering"}},
+                          {kThreshStop, {0.0, -10.0, 0.0, 1.0, 0.01, "dB", "Mastering"}},
+                          {kOutGain, {0.0, -3.0, 3.0, 1.0, 0.01, "dB", "Fine Detail"}},
+                          {kMeterScale, {-3.0, -10.0, -0.5, 1.5, 0.01, "dB", "Fine Detail"}}};
+  std::vector<QEX_IKnobControlText*> knobs;
+  IText style;
+  for (const KnobRow& r : rows) {
+    auto* knob = new QEX_IKnobControlText(plug.get(), IRECT(100, 100, 164, 178), r.param, nullptr,
+                                          &style, plug->GetHub());
+    knob->AddRangeSet(r.narrow);
+    gui->AttachControl(knob);
+    knobs.push_back(knob);
+  }
+  for (int row = 0; row < kNumFactoryPresets; ++row) {
+    SCOPED_TRACE(FactoryPresets()[static_cast<size_t>(row)].menuName);
+    for (auto* knob : knobs) knob->SelectRangeSet(1, false);
+    Choose({0, row});
+    for (size_t k = 0; k < knobs.size(); ++k) {
+      EXPECT_EQ(knobs[k]->CurrentSet(), 0) << rows[k].param;
+      EXPECT_NEAR(Value(rows[k].param),
+                  FactoryPresetValue(FactoryPresets()[static_cast<size_t>(row)], rows[k].param), 1e-6);
+    }
+  }
+}
+
+}  // namespace
