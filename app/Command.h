@@ -21,6 +21,8 @@ bool IsHelpFlag(const std::string& arg);
 
 int RunParams(const std::vector<std::string>& args);
 extern const char* const kParamsUsage;
+int RunPresets(const std::vector<std::string>& args);
+extern const char* const kPresetsUsage;
 
 int RunEditor(const std::vector<std::string>& args);
 extern const char* const kEditorUsage;

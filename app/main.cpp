@@ -10,6 +10,7 @@ const Command kCommands[] = {
     {"render", "run an audio file through the plug-in", kRenderUsage, RunRender},
     {"demo", "render built-in drums and bass with two settings", kDemoUsage, RunDemo},
     {"params", "print the parameters as a host sees them", kParamsUsage, RunParams},
+    {"presets", "list the factory presets", kPresetsUsage, RunPresets},
     {"editor", "draw the editor into a PNG image", kEditorUsage, RunEditor},
 };
 

@@ -6,6 +6,7 @@
 #include "plugin/Ferromantle.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/core/ParamIds.h"
+#include "presets/PresetFileCalls.h"
 #include "presets/QEX_IPresetControl.h"
 
 namespace {
@@ -215,11 +216,18 @@ std::string MakeFactoryPresetText(int index) {
 void Ferromantle::MakeFactoryPresets() {
   // One host gets no factory slots; the menu's texts are made in every host.
   if (GetHost() != kHostTwistedWave) {
-    MakeDefaultPreset("Default", 1);
+    CallMakeDefaultPreset(this, "Default", 1);
     for (size_t i = 1; i < kFactoryPresets.size(); ++i)
-      MakePresetFromBlob(kFactoryPresets[i].slotName, kFactoryPresets[i].chunk, kFactoryChunkSize);
+      CallMakePresetFromBlob(this, kFactoryPresets[i].slotName, kFactoryPresets[i].chunk, kFactoryChunkSize);
   }
   if (!mPresetControl) return;
+  // A text preset is applied with the loading flag set, which keeps the band
+  // logic from deciding which crossover bands exist; it decides once the
+  // flag is clear, as after a preset chosen by the host.
+  mPresetControl->SetAfterLoad([this] {
+    WDL_MutexLock lock(GetMutexPtr());
+    UpdateEqBands();
+  });
   for (int i = 0; i < kNumFactoryPresets; ++i) {
     const std::string name = kFactoryPresets[static_cast<size_t>(i)].menuName;
     const std::string text = MakeFactoryPresetText(i);

@@ -90,6 +90,11 @@ class Ferromantle : public IPlugAU {
                                CascadeFilter* filters, OversamplerPair* pairs,
                                LatencyDelayLine* const* delays, bool clipThisChannel) noexcept;
 
+  // Construction step 13, at the end of the editor layout (which creates
+  // mPresetControl): fills the factory preset slots (none in one host) and
+  // gives the preset menu its factory text presets.
+  void MakeFactoryPresets();
+
   // ---- control of loading and messages
   bool mIsLoading = false;
   // Owned, never freed: the editor's controls unregister from it after the

@@ -1,0 +1,87 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/graphics/IGraphics.h"
+#include "framework/platform/HeadlessPlatform.h"
+#include "plugin/Ferromantle.h"
+#include "plugin/core/ParamIds.h"
+#include "presets/QEX_IPresetControl.h"
+
+// Records every status text posted on a hub.
+class StatusLog : public ZeroObject {
+ public:
+  void SetMessage(std::string text) override { texts.push_back(std::move(text)); }
+  std::vector<std::string> texts;
+};
+
+// The plug-in with its notice watched: whether the loading flag was set and
+// whether another thread could take the plug mutex while the notice ran.
+class WatchedPlug : public Ferromantle {
+ public:
+  WatchedPlug() : Ferromantle(IPlugInstanceInfo{"com.Qex-Audio.audiounit.Ferromantle", "Ferromantle_View"}) {}
+  void PresetsChangedByHost() override {
+    ++notices;
+    loadingDuringNotice = mIsLoading;
+    bool taken = false;
+    std::thread other([&] {
+      taken = GetMutex().TryEnter();
+      if (taken) GetMutex().Leave();
+    });
+    other.join();
+    mutexFreeDuringNotice = taken;
+    Ferromantle::PresetsChangedByHost();
+  }
+  int notices = 0;
+  bool loadingDuringNotice = false;
+  bool mutexFreeDuringNotice = true;
+};
+
+// A plug-in with its editor on a headless platform, a preset button made as
+// the editor layout makes it, and the factory presets given to it.
+class PresetFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plug = std::make_unique<WatchedPlug>();
+    gui = plug->GetGUI();
+    gui->SetPlatform(&platform);
+    const IColor transparent(0, 0, 0, 0);
+    control = new QEX_IPresetControl(plug.get(), IRECT(1, 488, 16, 503), IRECT(20, 488, 35, 503),
+                                     &transparent, ParamEnumNames, &plug->mIsLoading, "",
+                                     plug->GetHub());
+    gui->AttachControl(control);
+    plug->mPresetControl = control;
+    plug->MakeFactoryPresets();
+    status.Register(plug->GetHub());
+    folder = std::filesystem::temp_directory_path() /
+             ("presets_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  double Value(int id) const { return plug->GetParam(id)->Value(); }
+  void Set(int id, double v) { plug->GetParam(id)->Set(v); }
+  std::string Path(const char* name) const { return (folder / name).string(); }
+  void ClickButton() {
+    IMouseMod mod(true);
+    gui->OnMouseDown(5, 495, &mod);
+    gui->OnMouseUp(5, 495, &mod);
+  }
+  void Choose(std::vector<int> path) {
+    platform.QueueMenuChoice(std::move(path));
+    ClickButton();
+  }
+
+  StatusLog status;  // outlives the plug-in, whose controls post to it
+  HeadlessPlatform platform;
+  std::unique_ptr<WatchedPlug> plug;
+  IGraphics* gui = nullptr;
+  QEX_IPresetControl* control = nullptr;
+  std::filesystem::path folder;
+};
