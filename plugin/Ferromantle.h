@@ -191,8 +191,11 @@ class Ferromantle : public IPlugAU {
   // ---- block processing helpers (FerromantleProcess.cpp)
   void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept;
   FrameSettings ReadFrameSettings(int factor) const noexcept;
-  void StepFollowers(double lev0, double lev1, double out0, double out1, double ex0,
-                     double ex1) noexcept;
+  // The eighteen level followers over n frames (at most 64) of input levels,
+  // outputs, output magnitudes and excesses (already divided by the input gain).
+  void StepFollowers(const double (&lev)[2][64], const double (&out)[2][64],
+                     const double (&mag)[2][64], const double (&ex)[2][64],
+                     const double (&exAbs1)[64], int n) noexcept;
   void EndOfBlock() noexcept;
 
   // Construction step 11: every parameter's range, texts, flags and groups.
