@@ -46,27 +46,14 @@ class VU_Envelope : public ZeroObject {
     mMeanSquare = (mMeanSquare - s) * mAverageCoef + s;
   }
 
-  // Process and ProcessMeanSquare over n samples, the running value kept in a
-  // register instead of going through the shared value at every sample.
-  void ProcessBuffer(const double* x, int n) noexcept {
-    double v = mValue.load();
-    for (int i = 0; i < n; ++i) {
-      const double coef = x[i] > v ? mAttackCoef : mReleaseCoef;
-      v = (v - x[i]) * coef + x[i];
-      if (mFloor > v) v = 0.0;
-    }
-    mValue.store(v);
-  }
-  void ProcessMeanSquareBuffer(const double* x, int n) noexcept {
-    double m = mMeanSquare;
-    for (int i = 0; i < n; ++i) m = (m - x[i] * x[i]) * mAverageCoef + x[i] * x[i];
-    mMeanSquare = m;
-  }
   double Value() const noexcept { return mValue.load(); }
   void SetValue(double v) noexcept { mValue.store(v); }
   // sqrt(mean square + 2.22045e-15), clamped to [0, 1].
   double GetRms() const noexcept;
   double MeanSquare() const noexcept { return mMeanSquare; }
+  // Audio thread: the running mean square, for a caller that steps the
+  // averager itself over a block.
+  void SetMeanSquare(double m) noexcept { mMeanSquare = m; }
 
   double AttackCoef() const noexcept { return mAttackCoef; }
   double ReleaseCoef() const noexcept { return mReleaseCoef; }

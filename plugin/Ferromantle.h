@@ -37,7 +37,7 @@ class QEX_IKnobControlText;
 // The operations are spread over files by concern: construction and
 // teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp), block
 // processing (FerromantleProcess.cpp), one channel's band split and clipper
-// (FerromantleChannel.cpp), reset (FerromantleReset.cpp), the oversampling
+// (FerromantleChannel.h), reset (FerromantleReset.cpp), the oversampling
 // and crossover set-ups (FerromantleSetup.cpp).
 class Ferromantle : public IPlugAU {
  public:
@@ -191,11 +191,6 @@ class Ferromantle : public IPlugAU {
   // ---- block processing helpers (FerromantleProcess.cpp)
   void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept;
   FrameSettings ReadFrameSettings(int factor) const noexcept;
-  // The eighteen level followers over n frames (at most 64) of input levels,
-  // outputs, output magnitudes and excesses (already divided by the input gain).
-  void StepFollowers(const double (&lev)[2][64], const double (&out)[2][64],
-                     const double (&mag)[2][64], const double (&ex)[2][64],
-                     const double (&exAbs1)[64], int n) noexcept;
   void EndOfBlock() noexcept;
 
   // Construction step 11: every parameter's range, texts, flags and groups.

@@ -3,7 +3,10 @@
 
 #include "dsp/CrossoverBands.h"
 #include "plugin/BlockFloatingPointMode.h"
+#include "plugin/ClipLaw.h"
 #include "plugin/Ferromantle.h"
+#include "plugin/FerromantleChannel.h"
+#include "plugin/FollowerBank.h"
 
 namespace {
 constexpr double kEps = 2.22045e-15;
@@ -20,6 +23,16 @@ inline double SplitDry(CascadeFilter* g, bool hasLow, bool hasHigh, double x) no
   if (hasLow) return g[0].Process(x) + g[2].Process(x);
   return g[3].Process(x) + g[1].Process(x);
 }
+inline Ferromantle::ChannelResult PlainClip(OversamplerPair& midPair, double x, double t,
+                                            const Ferromantle::FrameSettings& f) noexcept {
+  double e;
+  const double y = ClipLaw(x, f.inGain, t, f.clipShape, f.harmonics, e);
+  midPair.mLastAbs = std::fabs(x);
+  midPair.mLastExcess = e;
+  midPair.mLastOut = y;
+  return {f.outGain * y, std::fabs(x) * f.inGain, e};
+}
+
 }  // namespace
 
 Ferromantle::FrameSettings Ferromantle::ReadFrameSettings(int factor) const noexcept {
@@ -102,6 +115,11 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
                        (!f.highProcess || mix >= 1.0)) ||
                       (!f.hasLowBand && !f.hasHighBand);
 
+  // Plain mode without oversampling, both channels clipped: what
+  // ProcessChannel does there, without the call.
+  const bool plainAtHostRate = factor == 0 && clip0 && clip1 && !f.lowProcess &&
+                               !f.midProcess && !f.highProcess &&
+                               f.gainSelect == kGainSelectSideChain;
   double threshL = mThreshL, threshR = mThreshR;
   double heldL = mHeldThreshL, heldR = mHeldThreshR;
 
@@ -110,16 +128,13 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   LatencyDelayLine* delays1[3] = {mBandDelay[0][1].get(), mBandDelay[1][1].get(),
                                   mBandDelay[2][1].get()};
 
-  // The level followers run over chunks of frames, so that each keeps its
-  // value in a register; the threshold envelopes run per frame, since the
-  // next frame's threshold depends on them.
-  constexpr int kChunk = 64;
-  double lev[2][kChunk], out[2][kChunk], mag[2][kChunk], ex[2][kChunk], exAbs1[kChunk];
+  FollowerBank followers;
+  followers.Load(mEnv);
+  double meanSquare0 = mEnv[12].MeanSquare(), meanSquare1 = mEnv[13].MeanSquare();
+  const double average0 = mEnv[12].AverageCoef(), average1 = mEnv[13].AverageCoef();
 
-  for (int chunkStart = 0; chunkStart < nFrames; chunkStart += kChunk) {
-    const int chunkLength = std::min(kChunk, nFrames - chunkStart);
-    for (int k = 0; k < chunkLength; ++k) {
-      const int i = chunkStart + k;
+  {
+    for (int i = 0; i < nFrames; ++i) {
       const double in0 = Sanitize(inputs[0][i]), in1 = Sanitize(inputs[1][i]);
       double lev0, lev1, out0, out1, ex0 = 0.0, ex1 = 0.0;
 
@@ -153,10 +168,15 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
           }
         }
 
-        const ChannelResult r0 =
-            ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
-        const ChannelResult r1 =
-            ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
+        ChannelResult r0, r1;
+        if (plainAtHostRate) {
+          // The common case, inline: the unsplit input clipped at the host rate.
+          r0 = PlainClip(mOversampler[1], ch0, threshL, f);
+          r1 = PlainClip(mOversampler[4], ch1, threshR, f);
+        } else {
+          r0 = ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
+          r1 = ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
+        }
         lev0 = r0.inputLevel;
         lev1 = r1.inputLevel;
         ex0 = r0.excess;
@@ -217,16 +237,16 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         outputs[1][i] = out1;
       }
 
+      // The followers, each with its role: input levels, output magnitudes
+      // and excesses relative to the input gain (lanes in follower order).
       const double ex0c = ex0 * excessScale, ex1c = ex1 * excessScale;
-      lev[0][k] = lev0;
-      lev[1][k] = lev1;
-      out[0][k] = out0;
-      out[1][k] = out1;
-      mag[0][k] = std::fabs(out0);
-      mag[1][k] = std::fabs(out1);
-      ex[0][k] = ex0c;
-      ex[1][k] = ex1c;
-      exAbs1[k] = std::fabs(ex1c);
+      const double oL = std::fabs(out0), oR = std::fabs(out1);
+      const double x[FollowerBank::kLanes] = {lev0, lev1, oL,   oR,   ex0c, ex1c, ex0c, ex1c,
+                                              lev0, lev1, oL,   oR,   oL,   oR,   ex0c,
+                                              std::fabs(ex1c)};
+      followers.Step(x);
+      meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
+      meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
       if (!link) {
         mThreshEnv[0].Process(ex0c > 0.0);
         mThreshEnv[1].Process(ex1c > 0.0);
@@ -235,41 +255,18 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         mThreshL = threshL;  // the threshold histories read them
         mThreshR = threshR;
         // The histories apply their show switches.
-        PushHistorySample(std::max(lev1, lev0), std::max(mag[1][k], mag[0][k]),
-                          std::max(ex1c, ex0c));
+        PushHistorySample(std::max(lev1, lev0), std::max(oR, oL), std::max(ex1c, ex0c));
       }
     }
-    StepFollowers(lev, out, mag, ex, exAbs1, chunkLength);
   }
+  followers.Store(mEnv);
+  mEnv[12].SetMeanSquare(meanSquare0);
+  mEnv[13].SetMeanSquare(meanSquare1);
   mThreshL = threshL;
   mThreshR = threshR;
   mHeldThreshL = heldL;
   mHeldThreshR = heldR;
   EndOfBlock();
-}
-
-void Ferromantle::StepFollowers(const double (&lev)[2][64], const double (&out)[2][64],
-                                const double (&mag)[2][64], const double (&ex)[2][64],
-                                const double (&exAbs1)[64], int n) noexcept {
-  // Each follower's role; they are independent of one another.
-  mEnv[0].ProcessBuffer(lev[0], n);
-  mEnv[1].ProcessBuffer(lev[1], n);
-  mEnv[2].ProcessBuffer(mag[0], n);
-  mEnv[3].ProcessBuffer(mag[1], n);
-  mEnv[8].ProcessBuffer(lev[0], n);
-  mEnv[9].ProcessBuffer(lev[1], n);
-  mEnv[10].ProcessBuffer(mag[0], n);
-  mEnv[11].ProcessBuffer(mag[1], n);
-  mEnv[12].ProcessMeanSquareBuffer(out[0], n);
-  mEnv[13].ProcessMeanSquareBuffer(out[1], n);
-  mEnv[14].ProcessBuffer(mag[0], n);
-  mEnv[15].ProcessBuffer(mag[1], n);
-  mEnv[4].ProcessBuffer(ex[0], n);
-  mEnv[5].ProcessBuffer(ex[1], n);
-  mEnv[6].ProcessBuffer(ex[0], n);
-  mEnv[7].ProcessBuffer(ex[1], n);
-  mEnv[16].ProcessBuffer(ex[0], n);
-  mEnv[17].ProcessBuffer(exAbs1, n);
 }
 
 void Ferromantle::EndOfBlock() noexcept {
