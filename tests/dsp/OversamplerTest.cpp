@@ -83,6 +83,20 @@ TEST(Oversampler, SetUpDesignsAndLatency) {
   }
 }
 
+TEST(Oversampler, FactorForTheOversampleRequest) {
+  struct Case {
+    int request;
+    bool bypass;
+    int factor;
+  };
+  const Case cases[] = {{0, false, 0}, {2, false, 2}, {4, false, 4}, {8, false, 8},
+                        {3, false, 8}, {-1, false, 8}, {2, true, 0},  {8, true, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OversamplerPair::FactorForRequest(c.request, c.bypass), c.factor)
+        << c.request << " " << c.bypass;
+  EXPECT_EQ(OversamplerPair::kSetupLatency, 47);
+}
+
 // After one Push the F values are the step's sub-samples latest first: for
 // an impulse that is F times the prototype, reversed within each step.
 TEST(Oversampler, NextHandsOutTheStepLatestFirst) {
