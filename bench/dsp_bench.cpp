@@ -9,9 +9,11 @@
 // the core can do at that width the chain uses.
 //
 // Every chain reports input samples per second (items), multiply-adds per
-// second (MACs) and its share of the peak in per cent (peak_pct; printed as
-// a rate, read "/s" as "%"). Rates are per second of the benchmark thread's
-// CPU time.
+// second (MACs) and its share of the peak in per cent, twice: peak_pct over
+// the whole run against the best peak run (printed as a rate, read "/s" as
+// "%"), and slice_peak_pct from short slices of chain and peak taken in turn,
+// best slice of each (the steadier figure on a shared machine). Rates are
+// per second of the benchmark thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 
@@ -118,35 +120,64 @@ class BlockFpMode {
   unsigned mSaved;
 };
 
+// One block of the chain: upsample, clip each sub-sample, downsample.
+constexpr int kBlock = 512;
+
+void RunChain(OversamplerPair& pair, const std::vector<double>& in, std::vector<double>& out) {
+  const int factor = pair.mUp->Factor();
+  const double threshold = 0.5;
+  for (int t = 0; t < kBlock; ++t) {
+    pair.mUp->Push(in[t]);
+    for (int j = 0; j < factor; ++j)
+      pair.mDown->Push(std::clamp(pair.mUp->Next(), -threshold, threshold));
+    out[t] = pair.mDown->Take();
+  }
+  benchmark::DoNotOptimize(out.data());
+  benchmark::ClobberMemory();
+}
+
+// The chain's share of the peak, from short slices of each taken in turn and
+// the best slice of each kept: on a shared machine both then see the same
+// quiet moments.
+double InterleavedShare(OversamplerPair& pair, const std::vector<double>& in,
+                        std::vector<double>& out) {
+  const std::vector<double> x = PeakData();
+  const double macsPerBlock = kBlock * static_cast<double>(pair.mUp->Taps() + pair.mDown->Taps());
+  const int blocks = std::max(1, static_cast<int>(2e6 / macsPerBlock));  // ~1 ms slices
+  double bestChain = 0.0, bestPeak = 0.0;
+  for (int round = 0; round < 40; ++round) {
+    double t0 = ThreadCpuSeconds();
+    for (int b = 0; b < blocks; ++b) RunChain(pair, in, out);
+    bestChain = std::max(bestChain, blocks * macsPerBlock / (ThreadCpuSeconds() - t0));
+    t0 = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(RunPeak(x, 1000));
+    bestPeak = std::max(bestPeak, kPeakUsed * 1000.0 / (ThreadCpuSeconds() - t0));
+  }
+  return bestChain / bestPeak;
+}
+
 void BM_OversampledClip(benchmark::State& state) {
   const int factor = static_cast<int>(state.range(0));
-  constexpr int kBlock = 512;
   OversamplerPair pair;
   pair.DesignForFactor(factor);
   std::vector<double> in(kBlock), out(kBlock);
   std::mt19937 rng(4);
   std::uniform_real_distribution<double> d(-1.0, 1.0);
   for (double& v : in) v = d(rng);
-  const double threshold = 0.5;
+  double share = 0.0;
   {
     BlockFpMode mode;
-    for (auto _ : state) {
-      for (int t = 0; t < kBlock; ++t) {
-        pair.mUp->Push(in[t]);
-        for (int j = 0; j < factor; ++j)
-          pair.mDown->Push(std::clamp(pair.mUp->Next(), -threshold, threshold));
-        out[t] = pair.mDown->Take();
-      }
-      benchmark::DoNotOptimize(out.data());
-      benchmark::ClobberMemory();
-    }
+    share = InterleavedShare(pair, in, out);
+    for (auto _ : state) RunChain(pair, in, out);
   }
   const double samples = static_cast<double>(state.iterations()) * kBlock;
   const double macsPerSample = pair.mUp->Taps() + pair.mDown->Taps();
   state.SetItemsProcessed(static_cast<int64_t>(samples));
   state.counters["MACs"] = benchmark::Counter(samples * macsPerSample, benchmark::Counter::kIsRate);
+  // Share of the peak over the whole run, and from the interleaved best slices.
   state.counters["peak_pct"] = benchmark::Counter(
       samples * macsPerSample * 100.0 / PeakMacsPerSecond(), benchmark::Counter::kIsRate);
+  state.counters["slice_peak_pct"] = share * 100.0;
   state.SetLabel(PhaseDotImplementation());
 }
 
