@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -418,6 +419,30 @@ TEST(Engine, CornerJumpsMakeNoClick) {
     std::vector<double> second(l.begin() + 12000, l.end()), secondR(second);
     e.Process(second, secondR);
     EXPECT_LT(Peak(second), 2.0) << c.id << " " << c.from << " -> " << c.to;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The block runs with denormals flushed and read as zero, and hands the
+// host's floating-point mode back with the exception flags cleared.
+TEST(Engine, BlockFloatingPointModeIsSetAndRestored) {
+  EngineFixture e;
+  const unsigned hostMode = _mm_getcsr();
+  for (const unsigned before : {0x1f80u, 0x1f80u | 0x3fu, 0x9fc0u, 0x1f80u | 0x6000u}) {
+    _mm_setcsr(before);
+    std::vector<double> l = {1e-310, -3e-320, 0.5}, r = {2e-309, 0.25, -1e-315};
+    e.Process(l, r);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(hostMode);
+    EXPECT_EQ(after, before & ~0x3fu) << std::hex << before;
+    EXPECT_EQ(l[0], 0.0) << "a denormal input reads as zero";
+    EXPECT_EQ(l[1], 0.0);
+    EXPECT_EQ(r[0], 0.0);
+    EXPECT_EQ(l[2], 0.5);
+    EXPECT_EQ(r[1], 0.25);
   }
 }
 
