@@ -81,7 +81,8 @@ class Ferromantle : public IPlugAU {
     bool hasLowBand, hasHighBand;
   };
   // One channel's band split, gains, solos and clip (oversampled when the
-  // factor is not 0). filters: the channel's four crossovers; pairs: its low,
+  // factor is not 0). Defined inline in FerromantleChannel.h, which block
+  // processing includes so that the per-sample call is inlined. filters: the channel's four crossovers; pairs: its low,
   // mid and high oversampler pairs; delays: its low, mid and high band lines.
   ChannelResult ProcessChannel(const FrameSettings& f, double x, double threshold,
                                CascadeFilter* filters, OversamplerPair* pairs,
