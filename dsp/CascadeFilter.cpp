@@ -117,3 +117,41 @@ void CascadeFilter::Design(int type, bool bandwidthFlag, double f, double fs, do
   SetCoefficients(c);
   for (int i = 0; i < StageCount(); ++i) mStage[i]->SetCoefficients(c);
 }
+
+namespace {
+// The section's output for the next two samples without input, as a linear
+// map of its delay values (w1, w2).
+struct ZeroInputMap {
+  double m00, m01, m10, m11;
+};
+ZeroInputMap ZeroInputResponse(const CascadeFilter::Coefficients& c) noexcept {
+  // w0 = -a1 w1 - a2 w2; y0 = b0 w0 + b1 w1 + b2 w2;
+  // w-1 = -a1 w0 - a2 w1; y1 = b0 w-1 + b1 w0 + b2 w1.
+  return {c.b1 - c.b0 * c.a1, c.b2 - c.b0 * c.a2,
+          c.b0 * (c.a1 * c.a1 - c.a2) - c.b1 * c.a1 + c.b2, c.b0 * c.a1 * c.a2 - c.b1 * c.a2};
+}
+}  // namespace
+
+void CascadeFilter::SetCoefficientsKeepingOutput(const Coefficients& c) noexcept {
+  const ZeroInputMap from = ZeroInputResponse(GetCoefficients()), to = ZeroInputResponse(c);
+  const double y0 = from.m00 * mW1 + from.m01 * mW2, y1 = from.m10 * mW1 + from.m11 * mW2;
+  const double det = to.m00 * to.m11 - to.m01 * to.m10;
+  if (std::fabs(det) > 1e-300) {
+    const double w1 = (y0 * to.m11 - to.m01 * y1) / det, w2 = (to.m00 * y1 - y0 * to.m10) / det;
+    // Towards a higher corner the old delay values are far too large for the
+    // new design and are re-expressed; towards a lower one they are smaller
+    // than the new design's own and grow into it without a click, whereas
+    // forcing the old output's slope onto a slower filter would overshoot.
+    if (std::isfinite(w1) && std::isfinite(w2) &&
+        std::fabs(w1) + std::fabs(w2) < std::fabs(mW1) + std::fabs(mW2)) {
+      mW1 = w1;
+      mW2 = w2;
+    }
+  }
+  mB0 = c.b0;
+  mB1 = c.b1;
+  mB2 = c.b2;
+  mA1 = c.a1;
+  mA2 = c.a2;
+  for (int i = 0; i < StageCount(); ++i) mStage[i]->SetCoefficientsKeepingOutput(c);
+}

@@ -53,6 +53,13 @@ class CascadeFilter {
   // Sets this section's and every stage's coefficients, as Design leaves
   // them; lets a design made elsewhere be installed by the audio thread.
   void SetCoefficients(const Coefficients& c) noexcept;
+  // The same, for a filter that is running: where the new design would meet
+  // delay values too large for it, they are re-expressed so that the
+  // section's output carries on where it was (the next two samples it would
+  // give without input stay the same). Swapping the coefficients of a direct-form-II section alone leaves
+  // delay values scaled for the old design; moving a corner from 20 Hz to
+  // 1 kHz that way makes a click thousands of times the signal's level.
+  void SetCoefficientsKeepingOutput(const Coefficients& c) noexcept;
 
   double Process(double x) noexcept {
     if (mCascade)

@@ -78,6 +78,9 @@ void DesignLowpassFir(double* h, int n, int windowType, double cutoff, double pa
   }
   // Below 2^-54 a tap only carries the sine's rounding noise.
   constexpr double kFlush = 5.551115123125783e-17;
+  // A cutoff of 0 leaves nothing to normalise: the kernel stays all zero
+  // rather than 0 / 0.
+  if (sum == 0.0) sum = 1.0;
   for (int i = 0; i < n; ++i) {
     sinc[i] /= sum;
     if (std::fabs(sinc[i]) < kFlush) sinc[i] = 0.0;

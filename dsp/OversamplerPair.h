@@ -21,6 +21,16 @@ class OversamplerPair {
   static constexpr double kUpCutoff = 0.5;     // divided by F
   static constexpr double kDownCutoff = 0.47;  // divided by F
   static constexpr double kKbdParam = 2.0;
+  // The latency the set-up reports while oversampling is on: half the two
+  // rows' lengths together, for every factor.
+  static constexpr int kSetupLatency = (kUpTapsPerPhase + kDownTapsPerPhase) / 2;
+
+  // The active factor for an "Oversample" request (0, 2, 4 or 8): 0 while
+  // it is off or "Bypass" is on, 2 and 4 as asked, 8 for anything else.
+  static constexpr int FactorForRequest(int request, bool bypass) noexcept {
+    if (request == 0 || bypass) return 0;
+    return request == 2 ? 2 : request == 4 ? 4 : 8;
+  }
 
   // Factor 2, 26-tap Blackman designs at cutoff 0.5 in both halves.
   OversamplerPair();

@@ -4,7 +4,7 @@
 
 namespace {
 
-// ---- portable: four partial sums, the same grouping as one vector lane set
+// ---- portable: four partial sums per row
 
 double DotPortable(const double* a, const double* x, int n) noexcept {
   double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
@@ -17,104 +17,178 @@ double DotPortable(const double* a, const double* x, int n) noexcept {
   return (s0 + s1) + (s2 + s3);
 }
 
-void RowsPortable(const double* coef, int rows, const double* x, int n, double* out) noexcept {
-  for (int r = 0; r < rows; ++r) out[r] = DotPortable(coef + r * kPhaseRowStride, x, n);
+void RowsPortable(const double* first, const double* coef, int rows, double newest,
+                  const double* x, int n, double* out) noexcept {
+  for (int r = 0; r < rows; ++r)
+    out[r] = first[r] * newest + DotPortable(coef + r * kPhaseRowStride, x, n);
 }
 
 // ---- AVX2 + FMA
 
-__attribute__((target("avx2,fma"))) inline double HorizontalSum(__m256d v) noexcept {
-  const __m128d lo = _mm256_castpd256_pd128(v);
-  const __m128d hi = _mm256_extractf128_pd(v, 1);
-  const __m128d s = _mm_add_pd(lo, hi);
+#define FERRO_AVX2 __attribute__((target("avx2,fma")))
+
+FERRO_AVX2 inline double HorizontalSum(__m256d v) noexcept {
+  const __m128d s = _mm_add_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
   return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
 }
 
-__attribute__((target("avx2,fma"))) double DotAvx2(const double* a, const double* x,
-                                                    int n) noexcept {
-  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd();
-  __m256d s2 = _mm256_setzero_pd(), s3 = _mm256_setzero_pd();
-  int c = 0;
-  // Four independent chains hide the FMA latency.
-  for (; c + 16 <= n; c += 16) {
-    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c), _mm256_loadu_pd(x + c), s0);
-    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c + 4), _mm256_loadu_pd(x + c + 4), s1);
-    s2 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c + 8), _mm256_loadu_pd(x + c + 8), s2);
-    s3 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c + 12), _mm256_loadu_pd(x + c + 12), s3);
-  }
-  for (; c < n; c += 8) {
-    s0 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c), _mm256_loadu_pd(x + c), s0);
-    s1 = _mm256_fmadd_pd(_mm256_loadu_pd(a + c + 4), _mm256_loadu_pd(x + c + 4), s1);
-  }
-  return HorizontalSum(_mm256_add_pd(_mm256_add_pd(s0, s1), _mm256_add_pd(s2, s3)));
+// Lane r of the result is the total of v[r], for four vectors.
+FERRO_AVX2 inline __m256d Totals4(__m256d v0, __m256d v1, __m256d v2, __m256d v3) noexcept {
+  const __m256d h01 = _mm256_hadd_pd(v0, v1);
+  const __m256d h23 = _mm256_hadd_pd(v2, v3);
+  return _mm256_add_pd(_mm256_permute2f128_pd(h01, h23, 0x20),
+                       _mm256_permute2f128_pd(h01, h23, 0x31));
 }
 
-// Four rows share each load of the history: 1.25 loads per multiply-add
-// instead of 2, and eight chains in flight.
-__attribute__((target("avx2,fma"))) void FourRowsAvx2(const double* coef, const double* x,
-                                                       int n, double* out) noexcept {
-  const double* r0 = coef;
-  const double* r1 = coef + kPhaseRowStride;
-  const double* r2 = coef + 2 * kPhaseRowStride;
-  const double* r3 = coef + 3 * kPhaseRowStride;
-  __m256d a0 = _mm256_setzero_pd(), a1 = _mm256_setzero_pd();
-  __m256d a2 = _mm256_setzero_pd(), a3 = _mm256_setzero_pd();
-  __m256d b0 = _mm256_setzero_pd(), b1 = _mm256_setzero_pd();
-  __m256d b2 = _mm256_setzero_pd(), b3 = _mm256_setzero_pd();
+// Several rows against one history: each history load serves all rows, and
+// eight partial sums stay in flight.
+FERRO_AVX2 inline __m256d Load(const double* p) noexcept { return _mm256_loadu_pd(p); }
+FERRO_AVX2 inline __m256d Fma(const double* a, __m256d x, __m256d acc) noexcept {
+  return _mm256_fmadd_pd(Load(a), x, acc);
+}
+
+FERRO_AVX2 void Rows8(const double* first, const double* k, double newest, const double* x, int n,
+                      double* out) noexcept {
+  constexpr int S = kPhaseRowStride;
+  __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0,
+          a7 = a0;
+  for (int c = 0; c < n; c += 4) {
+    const __m256d v = Load(x + c);
+    a0 = Fma(k + c, v, a0);
+    a1 = Fma(k + S + c, v, a1);
+    a2 = Fma(k + 2 * S + c, v, a2);
+    a3 = Fma(k + 3 * S + c, v, a3);
+    a4 = Fma(k + 4 * S + c, v, a4);
+    a5 = Fma(k + 5 * S + c, v, a5);
+    a6 = Fma(k + 6 * S + c, v, a6);
+    a7 = Fma(k + 7 * S + c, v, a7);
+  }
+  const __m256d v = _mm256_set1_pd(newest);
+  _mm256_storeu_pd(out, Fma(first, v, Totals4(a0, a1, a2, a3)));
+  _mm256_storeu_pd(out + 4, Fma(first + 4, v, Totals4(a4, a5, a6, a7)));
+}
+
+FERRO_AVX2 void Rows4(const double* first, const double* k, double newest, const double* x, int n,
+                      double* out) noexcept {
+  constexpr int S = kPhaseRowStride;
+  __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0,
+          b3 = a0;
   for (int c = 0; c < n; c += 8) {
-    const __m256d xa = _mm256_loadu_pd(x + c);
-    const __m256d xb = _mm256_loadu_pd(x + c + 4);
-    a0 = _mm256_fmadd_pd(_mm256_loadu_pd(r0 + c), xa, a0);
-    a1 = _mm256_fmadd_pd(_mm256_loadu_pd(r1 + c), xa, a1);
-    a2 = _mm256_fmadd_pd(_mm256_loadu_pd(r2 + c), xa, a2);
-    a3 = _mm256_fmadd_pd(_mm256_loadu_pd(r3 + c), xa, a3);
-    b0 = _mm256_fmadd_pd(_mm256_loadu_pd(r0 + c + 4), xb, b0);
-    b1 = _mm256_fmadd_pd(_mm256_loadu_pd(r1 + c + 4), xb, b1);
-    b2 = _mm256_fmadd_pd(_mm256_loadu_pd(r2 + c + 4), xb, b2);
-    b3 = _mm256_fmadd_pd(_mm256_loadu_pd(r3 + c + 4), xb, b3);
+    const __m256d v = Load(x + c), w = Load(x + c + 4);
+    a0 = Fma(k + c, v, a0);
+    a1 = Fma(k + S + c, v, a1);
+    a2 = Fma(k + 2 * S + c, v, a2);
+    a3 = Fma(k + 3 * S + c, v, a3);
+    b0 = Fma(k + c + 4, w, b0);
+    b1 = Fma(k + S + c + 4, w, b1);
+    b2 = Fma(k + 2 * S + c + 4, w, b2);
+    b3 = Fma(k + 3 * S + c + 4, w, b3);
   }
-  a0 = _mm256_add_pd(a0, b0);
-  a1 = _mm256_add_pd(a1, b1);
-  a2 = _mm256_add_pd(a2, b2);
-  a3 = _mm256_add_pd(a3, b3);
-  // Transpose-and-add: lane r of the result is row r's total.
-  const __m256d h01 = _mm256_hadd_pd(a0, a1);
-  const __m256d h23 = _mm256_hadd_pd(a2, a3);
-  const __m256d lo = _mm256_permute2f128_pd(h01, h23, 0x20);
-  const __m256d hi = _mm256_permute2f128_pd(h01, h23, 0x31);
-  _mm256_storeu_pd(out, _mm256_add_pd(lo, hi));
+  const __m256d t = Totals4(_mm256_add_pd(a0, b0), _mm256_add_pd(a1, b1),
+                            _mm256_add_pd(a2, b2), _mm256_add_pd(a3, b3));
+  _mm256_storeu_pd(out, Fma(first, _mm256_set1_pd(newest), t));
 }
 
-__attribute__((target("avx2,fma"))) void RowsAvx2(const double* coef, int rows, const double* x,
-                                                   int n, double* out) noexcept {
-  int r = 0;
-  for (; r + 4 <= rows; r += 4) FourRowsAvx2(coef + r * kPhaseRowStride, x, n, out + r);
-  for (; r < rows; ++r) out[r] = DotAvx2(coef + r * kPhaseRowStride, x, n);
+FERRO_AVX2 void Rows2(const double* first, const double* k, double newest, const double* x, int n,
+                      double* out) noexcept {
+  constexpr int S = kPhaseRowStride;
+  __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0,
+          b3 = a0;
+  for (int c = 0; c < n; c += 16) {
+    const __m256d v0 = Load(x + c), v1 = Load(x + c + 4), v2 = Load(x + c + 8),
+                  v3 = Load(x + c + 12);
+    a0 = Fma(k + c, v0, a0);
+    a1 = Fma(k + c + 4, v1, a1);
+    a2 = Fma(k + c + 8, v2, a2);
+    a3 = Fma(k + c + 12, v3, a3);
+    b0 = Fma(k + S + c, v0, b0);
+    b1 = Fma(k + S + c + 4, v1, b1);
+    b2 = Fma(k + S + c + 8, v2, b2);
+    b3 = Fma(k + S + c + 12, v3, b3);
+  }
+  const __m256d ra = _mm256_add_pd(_mm256_add_pd(a0, a1), _mm256_add_pd(a2, a3));
+  const __m256d rb = _mm256_add_pd(_mm256_add_pd(b0, b1), _mm256_add_pd(b2, b3));
+  // Lanes 0 and 1 of the pairwise sums hold the two rows' halves.
+  const __m256d h = _mm256_hadd_pd(ra, rb);
+  const __m128d t = _mm_add_pd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1));
+  _mm_storeu_pd(out, _mm_fmadd_pd(_mm_loadu_pd(first), _mm_set1_pd(newest), t));
 }
+
+FERRO_AVX2 double Dot1(const double* k, const double* x, int n) noexcept {
+  __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+  for (int c = 0; c < n; c += 16) {
+    a0 = Fma(k + c, Load(x + c), a0);
+    a1 = Fma(k + c + 4, Load(x + c + 4), a1);
+    a2 = Fma(k + c + 8, Load(x + c + 8), a2);
+    a3 = Fma(k + c + 12, Load(x + c + 12), a3);
+  }
+  return HorizontalSum(_mm256_add_pd(_mm256_add_pd(a0, a1), _mm256_add_pd(a2, a3)));
+}
+
+FERRO_AVX2 void RowsAvx2(const double* first, const double* coef, int rows, double newest,
+                         const double* x, int n, double* out) noexcept {
+  switch (rows) {
+    case 8: Rows8(first, coef, newest, x, n, out); return;
+    case 4: Rows4(first, coef, newest, x, n, out); return;
+    case 2: Rows2(first, coef, newest, x, n, out); return;
+    default:
+      for (int r = 0; r < rows; ++r)
+        out[r] = first[r] * newest + Dot1(coef + r * kPhaseRowStride, x, n);
+      return;
+  }
+}
+
+// One long dot product with eight partial sums in flight.
+FERRO_AVX2 double DotAvx2(const double* k, const double* x, int n) noexcept {
+  __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0,
+          a7 = a0;
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    a0 = Fma(k + i, Load(x + i), a0);
+    a1 = Fma(k + i + 4, Load(x + i + 4), a1);
+    a2 = Fma(k + i + 8, Load(x + i + 8), a2);
+    a3 = Fma(k + i + 12, Load(x + i + 12), a3);
+    a4 = Fma(k + i + 16, Load(x + i + 16), a4);
+    a5 = Fma(k + i + 20, Load(x + i + 20), a5);
+    a6 = Fma(k + i + 24, Load(x + i + 24), a6);
+    a7 = Fma(k + i + 28, Load(x + i + 28), a7);
+  }
+  if (i < n) {  // one block of 16 left
+    a0 = Fma(k + i, Load(x + i), a0);
+    a1 = Fma(k + i + 4, Load(x + i + 4), a1);
+    a2 = Fma(k + i + 8, Load(x + i + 8), a2);
+    a3 = Fma(k + i + 12, Load(x + i + 12), a3);
+  }
+  const __m256d s = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(a0, a1), _mm256_add_pd(a2, a3)),
+                                  _mm256_add_pd(_mm256_add_pd(a4, a5), _mm256_add_pd(a6, a7)));
+  return HorizontalSum(s);
+}
+
+#undef FERRO_AVX2
 
 struct Dispatch {
+  void (*rows)(const double*, const double*, int, double, const double*, int, double*) noexcept;
   double (*dot)(const double*, const double*, int) noexcept;
-  void (*rows)(const double*, int, const double*, int, double*) noexcept;
   const char* name;
 };
 
 // Constant-initialised to the portable code, so that a call made before the
 // library's own start-up code has run is still correct; upgraded once while
 // the library loads, before any plug-in object exists, and only read after.
-constinit Dispatch kDispatch = {DotPortable, RowsPortable, "portable"};
+constinit Dispatch kDispatch = {RowsPortable, DotPortable, "portable"};
 
 const bool kChosen = [] {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    kDispatch = {DotAvx2, RowsAvx2, "avx2+fma"};
+    kDispatch = {RowsAvx2, DotAvx2, "avx2+fma"};
   return true;
 }();
 
 }  // namespace
 
-void PhaseDotRows(const double* coef, int rows, const double* x, int length,
-                  double* out) noexcept {
-  kDispatch.rows(coef, rows, x, length, out);
+void PhaseDotRows(const double* first, const double* coef, int rows, double newest,
+                  const double* older, int length, double* out) noexcept {
+  kDispatch.rows(first, coef, rows, newest, older, length, out);
 }
 
 double PhaseDot(const double* coef, const double* x, int length) noexcept {

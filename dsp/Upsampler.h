@@ -9,7 +9,8 @@
 // Every phase row filters the same input history, so one history serves all
 // rows: a ring of twice the row capacity, each input written at two places,
 // so that the newest kPhaseRowStride inputs are always one contiguous run,
-// newest first.
+// newest first. Each row's first tap is kept apart and meets the newest
+// input straight from the register it came in.
 //
 // Threads: Design runs on the thread that reconfigures the plug-in; Push,
 // Next and Reset on the audio thread (Reset also in the plug-in's reset).
@@ -32,7 +33,8 @@ class Upsampler {
     mHistoryPos = mHistoryPos == 0 ? kPhaseRowStride - 1 : mHistoryPos - 1;
     mHistory[mHistoryPos] = x;
     mHistory[mHistoryPos + kPhaseRowStride] = x;
-    PhaseDotRows(&mCoef[0][0], mFactor, &mHistory[mHistoryPos], mDotLength, mPhaseOut);
+    PhaseDotRows(mFirst, &mRest[0][0], mFactor, x, &mHistory[mHistoryPos + 1], mDotLength,
+                 mPhaseOut);
     mPhase = mFactor - 1;
   }
   double Next() noexcept {
@@ -48,7 +50,8 @@ class Upsampler {
   int Taps() const noexcept { return mTaps; }
   int TapsPerPhase() const noexcept { return mTapsPerPhase; }
   int Phase() const noexcept { return mPhase; }
-  double Coef(int row, int c) const noexcept { return mCoef[row][c]; }
+  // Tap c of phase row `row`: prototype tap c * F + row.
+  double Coef(int row, int c) const noexcept { return c == 0 ? mFirst[row] : mRest[row][c - 1]; }
 
  private:
   int mPhase = 0;
@@ -56,9 +59,11 @@ class Upsampler {
   int mTapsPerPhase = 0;
   int mFactor = 1;
   double mFactorGain = 1.0;
-  int mDotLength = kPhaseDotBlock;  // taps per phase rounded up to the block
+  int mDotLength = kPhaseDotBlock;  // taps per phase but the first, rounded up to the block
   int mHistoryPos = 0;
   alignas(32) double mPhaseOut[kMaxFactor] = {};
-  alignas(32) double mCoef[kMaxFactor][kPhaseRowStride] = {};
+  // Each row's first tap (it meets the newest input) apart from the rest.
+  alignas(32) double mFirst[kMaxFactor] = {};
+  alignas(32) double mRest[kMaxFactor][kPhaseRowStride] = {};
   alignas(32) double mHistory[2 * kPhaseRowStride] = {};
 };

@@ -51,6 +51,9 @@ class VU_Envelope : public ZeroObject {
   // sqrt(mean square + 2.22045e-15), clamped to [0, 1].
   double GetRms() const noexcept;
   double MeanSquare() const noexcept { return mMeanSquare; }
+  // Audio thread: the running mean square, for a caller that steps the
+  // averager itself over a block.
+  void SetMeanSquare(double m) noexcept { mMeanSquare = m; }
 
   double AttackCoef() const noexcept { return mAttackCoef; }
   double ReleaseCoef() const noexcept { return mReleaseCoef; }

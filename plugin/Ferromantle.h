@@ -40,7 +40,7 @@ class QEX_IKnobControlText;
 // The operations are spread over files by concern: construction and
 // teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp), block
 // processing (FerromantleProcess.cpp), one channel's band split and clipper
-// (FerromantleChannel.cpp), reset (FerromantleReset.cpp), the oversampling
+// (FerromantleChannel.h), reset (FerromantleReset.cpp), the oversampling
 // and crossover set-ups (FerromantleSetup.cpp).
 class Ferromantle : public IPlugAU {
  public:
@@ -84,7 +84,8 @@ class Ferromantle : public IPlugAU {
     bool hasLowBand, hasHighBand;
   };
   // One channel's band split, gains, solos and clip (oversampled when the
-  // factor is not 0). filters: the channel's four crossovers; pairs: its low,
+  // factor is not 0). Defined inline in FerromantleChannel.h, which block
+  // processing includes so that the per-sample call is inlined. filters: the channel's four crossovers; pairs: its low,
   // mid and high oversampler pairs; delays: its low, mid and high band lines.
   ChannelResult ProcessChannel(const FrameSettings& f, double x, double threshold,
                                CascadeFilter* filters, OversamplerPair* pairs,
@@ -237,8 +238,6 @@ class Ferromantle : public IPlugAU {
   // ---- block processing helpers (FerromantleProcess.cpp)
   void ProcessBlock(double** inputs, double** outputs, int nFrames) noexcept;
   FrameSettings ReadFrameSettings(int factor) const noexcept;
-  void StepFollowers(double lev0, double lev1, double out0, double out1, double ex0,
-                     double ex1) noexcept;
   void EndOfBlock() noexcept;
 
   // Construction step 11: every parameter's range, texts, flags and groups.

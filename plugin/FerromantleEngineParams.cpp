@@ -60,7 +60,10 @@ void Ferromantle::OnEngineParamChange(int id) {
       break;
     case kDouble: mDouble = on; break;
     case kThreshLink: mThreshCalc = static_cast<int>(v); break;
-    case kFilterLow: mHpfHz = v; break;   // the bands are re-derived by the panel concern
+    // The equaliser rows (15..23, 44..46) also bring up the equaliser panel,
+    // which re-derives the bands, redesigns the crossovers and restages the
+    // band gains (panel concern, after this).
+    case kFilterLow: mHpfHz = v; break;
     case kFilterHigh: mLpfHz = v; break;
     case kGainSelect: mGainSelect = static_cast<int>(v); break;
     case kLowSolo:
@@ -81,7 +84,7 @@ void Ferromantle::OnEngineParamChange(int id) {
     case kLowGain: mLowGain = p->DBToAmp(); break;
     case kMidGain: mMidGain = p->DBToAmp(); break;
     case kHighGain: mHighGain = p->DBToAmp(); break;
-    case kmsMode: mMSMode = on; break;
+    case kmsMode: mMSMode = on; break;  // the mid/side panel comes up (panel concern)
     case kMGain: mMGain = p->DBToAmp(); break;
     case kSGain: mSGain = p->DBToAmp(); break;
     case kMProc: mMProcess = on; break;

@@ -3,7 +3,10 @@
 
 #include "dsp/CrossoverBands.h"
 #include "plugin/BlockFloatingPointMode.h"
+#include "plugin/ClipLaw.h"
 #include "plugin/Ferromantle.h"
+#include "plugin/FerromantleChannel.h"
+#include "plugin/FollowerBank.h"
 
 namespace {
 constexpr double kEps = 2.22045e-15;
@@ -20,6 +23,16 @@ inline double SplitDry(CascadeFilter* g, bool hasLow, bool hasHigh, double x) no
   if (hasLow) return g[0].Process(x) + g[2].Process(x);
   return g[3].Process(x) + g[1].Process(x);
 }
+inline Ferromantle::ChannelResult PlainClip(OversamplerPair& midPair, double x, double t,
+                                            const Ferromantle::FrameSettings& f) noexcept {
+  double e;
+  const double y = ClipLaw(x, f.inGain, t, f.clipShape, f.harmonics, e);
+  midPair.mLastAbs = std::fabs(x);
+  midPair.mLastExcess = e;
+  midPair.mLastOut = y;
+  return {f.outGain * y, std::fabs(x) * f.inGain, e};
+}
+
 }  // namespace
 
 Ferromantle::FrameSettings Ferromantle::ReadFrameSettings(int factor) const noexcept {
@@ -61,7 +74,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   // Crossover designs made since the last block take effect from its start.
   CrossoverHandover::Designs designs;
   if (mCrossoverHandover.Take(designs))
-    for (int i = 0; i < 16; ++i) mCrossover[i].SetCoefficients(designs[i % 4]);
+    for (int i = 0; i < 16; ++i) mCrossover[i].SetCoefficientsKeepingOutput(designs[i % 4]);
 
   if (mLatencyPending) {
     const int request = mLatencyRequest;
@@ -84,168 +97,176 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   const int factor = mOversampleFactor;  // changes only while the guard is held
   const bool hasGui = GetGUI() != nullptr;
 
+  // The setting of this block: a change made while it runs takes effect with
+  // the next block, and one block never mixes two settings.
+  const FrameSettings f = ReadFrameSettings(factor);
+  const bool bypass = mBypass, msMode = mMSMode, mSolo = mMSolo, sSolo = mSSolo;
+  const bool link = mLink, secondClip = mDouble && mOversampleRequest != 0, pause = mPause;
+  const double mGain = mMGain, sGain = mSGain, outGain = mOutGain, mix = mMix;
+  const double inGain = f.inGain, excessScale = 1.0 / inGain;
+  const int threshCalc = mThreshCalc;
+  // Mid/side leaves a channel unclipped when only the other one's "Process"
+  // switch is on.
+  const bool mProc = mMProcess, sProc = mSProcess;
+  const bool clip0 = !msMode || mProc || !sProc, clip1 = !msMode || sProc || !mProc;
+  // The dry signal carries the wet path's crossover phase unless the wet path
+  // is effectively unsplit.
+  const bool rawDry = (f.gainSelect == kGainSelectSideChain && !f.lowProcess && !f.midProcess &&
+                       (!f.highProcess || mix >= 1.0)) ||
+                      (!f.hasLowBand && !f.hasHighBand);
+
+  // Plain mode without oversampling, both channels clipped: what
+  // ProcessChannel does there, without the call.
+  const bool plainAtHostRate = factor == 0 && clip0 && clip1 && !f.lowProcess &&
+                               !f.midProcess && !f.highProcess &&
+                               f.gainSelect == kGainSelectSideChain;
+  double threshL = mThreshL, threshR = mThreshR;
+  double heldL = mHeldThreshL, heldR = mHeldThreshR;
+
   LatencyDelayLine* delays0[3] = {mBandDelay[0][0].get(), mBandDelay[1][0].get(),
                                   mBandDelay[2][0].get()};
   LatencyDelayLine* delays1[3] = {mBandDelay[0][1].get(), mBandDelay[1][1].get(),
                                   mBandDelay[2][1].get()};
 
-  for (int i = 0; i < nFrames; ++i) {
-    const double in0 = Sanitize(inputs[0][i]), in1 = Sanitize(inputs[1][i]);
-    const double inGain = mInGain;
-    double lev0, lev1, out0, out1, ex0 = 0.0, ex1 = 0.0;
+  FollowerBank followers;
+  followers.Load(mEnv);
+  double meanSquare0 = mEnv[12].MeanSquare(), meanSquare1 = mEnv[13].MeanSquare();
+  const double average0 = mEnv[12].AverageCoef(), average1 = mEnv[13].AverageCoef();
 
-    if (mBypass) {
-      outputs[0][i] = out0 = in0;
-      outputs[1][i] = out1 = in1;
-      mThreshL = mThreshR = 1.0;
-      lev0 = std::fabs(in0);
-      lev1 = std::fabs(in1);
-    } else {
-      const FrameSettings f = ReadFrameSettings(factor);
-      const bool msMode = mMSMode;
+  {
+    for (int i = 0; i < nFrames; ++i) {
+      const double in0 = Sanitize(inputs[0][i]), in1 = Sanitize(inputs[1][i]);
+      double lev0, lev1, out0, out1, ex0 = 0.0, ex1 = 0.0;
 
-      // Mid/side coding: the channels the clipper sees.
-      double ch0 = in0, ch1 = in1;
-      if (msMode) {
-        ch0 = mSSolo ? 0.0 : (in0 + in1) * mMGain * 0.5;
-        ch1 = mMSolo ? 0.0 : (in1 - in0) * mSGain * 0.5;
-      }
-
-      // The threshold: linked to the start, or each channel's envelope
-      // taken over only while the channel is clearly below its threshold.
-      if (mLink) {
-        mThreshL = mThreshR = threshStart;
-        const double envStart = std::clamp(threshStart, 0.0, 1.0);
-        mThreshEnv[0].mValue = mThreshEnv[1].mValue = envStart;
+      if (bypass) {
+        outputs[0][i] = out0 = in0;
+        outputs[1][i] = out1 = in1;
+        threshL = threshR = 1.0;
+        lev0 = std::fabs(in0);
+        lev1 = std::fabs(in1);
       } else {
-        if (0.7 * mThreshL > std::fabs(ch0 * inGain)) mHeldThreshL = mThreshEnv[0].mValue;
-        if (0.7 * mThreshR > std::fabs(ch1 * inGain)) mHeldThreshR = mThreshEnv[1].mValue;
-        const double heldL = mHeldThreshL, heldR = mHeldThreshR;
-        switch (mThreshCalc) {
-          case 0: mThreshL = mThreshR = std::max(heldL, heldR); break;
-          case 1: mThreshL = mThreshR = (heldL + heldR) * 0.5; break;
-          case 2: mThreshL = heldL; mThreshR = heldR; break;
-          default: break;
+        // Mid/side coding: the channels the clipper sees.
+        double ch0 = in0, ch1 = in1;
+        if (msMode) {
+          ch0 = sSolo ? 0.0 : (in0 + in1) * mGain * 0.5;
+          ch1 = mSolo ? 0.0 : (in1 - in0) * sGain * 0.5;
         }
-      }
-      const double threshL = mThreshL, threshR = mThreshR;
 
-      // Mid/side leaves a channel unclipped when only the other one's
-      // "Process" switch is on.
-      bool clip0 = true, clip1 = true;
-      if (msMode) {
-        const bool mProc = mMProcess, sProc = mSProcess;
-        clip0 = mProc || !sProc;
-        clip1 = sProc || !mProc;
-      }
-      const ChannelResult r0 =
-          ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
-      const ChannelResult r1 =
-          ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
-      lev0 = r0.inputLevel;
-      lev1 = r1.inputLevel;
-      ex0 = r0.excess;
-      ex1 = r1.excess;
-
-      // Decoding; the mid and side gains only drive the clipper.
-      double m, sd;
-      if (msMode) {
-        m = r0.output / (mMGain + kEps);
-        sd = 2.0 * r1.output / (mSGain + kEps);
-      } else {
-        m = (r0.output + r1.output) * 0.5;
-        sd = r1.output - r0.output;
-      }
-      double left = m - sd * halfWidth, right = m + sd * halfWidth;
-
-      // The second, hard clip at the oversampled chain's output.
-      if (mDouble && mOversampleRequest != 0) {
-        if (std::fabs(left) >= threshL) {
-          ex0 += std::fabs(left) - threshL;
-          left = std::clamp(left, -threshL, threshL);
-        }
-        if (std::fabs(right) >= threshR) {
-          ex1 += std::fabs(right) - threshR;
-          right = std::clamp(right, -threshR, threshR);
-        }
-        const double outGain = mOutGain;
-        left *= outGain;
-        right *= outGain;
-      }
-
-      // The dry signal carries the wet path's crossover phase unless the wet
-      // path is effectively unsplit.
-      double dryL = in0, dryR = in1;
-      const double mix = mMix;
-      const bool rawDry = (f.gainSelect == kGainSelectSideChain && !f.lowProcess &&
-                           !f.midProcess && (!f.highProcess || mix >= 1.0)) ||
-                          (!f.hasLowBand && !f.hasHighBand);
-      if (!rawDry) {
-        dryL = SplitDry(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
-        dryR = SplitDry(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
-      }
-      if (factor != 0) {
-        dryL = mDryDelay[0].Process(dryL);
-        dryR = mDryDelay[1].Process(dryR);
-      }
-      out0 = left * mix + (1.0 - mix) * dryL;
-      out1 = right * mix + (1.0 - mix) * dryR;
-
-      // After an oversampling change the output rises from silence over a
-      // quarter of a second, hiding the switch of filters and delay lines.
-      if (mFadeIn) {
-        const int count = std::clamp(int(mFadeInCount), 0, nfWhole + 100);
-        const double gain = std::clamp((count + 1) / (nf + kEps), 0.0, 1.0);
-        out0 *= gain;
-        out1 *= gain;
-        if (count >= nfWhole) {
-          mFadeIn = false;
-          mFadeInCount = 0;
+        // The threshold: linked to the start, or each channel's envelope
+        // taken over only while the channel is clearly below its threshold.
+        if (link) {
+          threshL = threshR = threshStart;
+          mThreshEnv[0].mValue = mThreshEnv[1].mValue = std::clamp(threshStart, 0.0, 1.0);
         } else {
-          mFadeInCount = count + 1;
+          if (0.7 * threshL > std::fabs(ch0 * inGain)) heldL = mThreshEnv[0].mValue;
+          if (0.7 * threshR > std::fabs(ch1 * inGain)) heldR = mThreshEnv[1].mValue;
+          switch (threshCalc) {
+            case 0: threshL = threshR = std::max(heldL, heldR); break;
+            case 1: threshL = threshR = (heldL + heldR) * 0.5; break;
+            case 2: threshL = heldL; threshR = heldR; break;
+            default: break;
+          }
         }
+
+        ChannelResult r0, r1;
+        if (plainAtHostRate) {
+          // The common case, inline: the unsplit input clipped at the host rate.
+          r0 = PlainClip(mOversampler[1], ch0, threshL, f);
+          r1 = PlainClip(mOversampler[4], ch1, threshR, f);
+        } else {
+          r0 = ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
+          r1 = ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
+        }
+        lev0 = r0.inputLevel;
+        lev1 = r1.inputLevel;
+        ex0 = r0.excess;
+        ex1 = r1.excess;
+
+        // Decoding; the mid and side gains only drive the clipper.
+        double m, sd;
+        if (msMode) {
+          m = r0.output / (mGain + kEps);
+          sd = 2.0 * r1.output / (sGain + kEps);
+        } else {
+          m = (r0.output + r1.output) * 0.5;
+          sd = r1.output - r0.output;
+        }
+        double left = m - sd * halfWidth, right = m + sd * halfWidth;
+
+        // The second, hard clip at the oversampled chain's output.
+        if (secondClip) {
+          if (std::fabs(left) >= threshL) {
+            ex0 += std::fabs(left) - threshL;
+            left = std::clamp(left, -threshL, threshL);
+          }
+          if (std::fabs(right) >= threshR) {
+            ex1 += std::fabs(right) - threshR;
+            right = std::clamp(right, -threshR, threshR);
+          }
+          left *= outGain;
+          right *= outGain;
+        }
+
+        double dryL = in0, dryR = in1;
+        if (!rawDry) {
+          dryL = SplitDry(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
+          dryR = SplitDry(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
+        }
+        if (factor != 0) {
+          dryL = mDryDelay[0].Process(dryL);
+          dryR = mDryDelay[1].Process(dryR);
+        }
+        out0 = left * mix + (1.0 - mix) * dryL;
+        out1 = right * mix + (1.0 - mix) * dryR;
+
+        // After an oversampling change the output rises from silence over a
+        // quarter of a second, hiding the switch of filters and delay lines.
+        if (mFadeIn) {
+          const int count = std::clamp(int(mFadeInCount), 0, nfWhole + 100);
+          const double gain = std::clamp((count + 1) / (nf + kEps), 0.0, 1.0);
+          out0 *= gain;
+          out1 *= gain;
+          if (count >= nfWhole) {
+            mFadeIn = false;
+            mFadeInCount = 0;
+          } else {
+            mFadeInCount = count + 1;
+          }
+        }
+        outputs[0][i] = out0;
+        outputs[1][i] = out1;
       }
-      outputs[0][i] = out0;
-      outputs[1][i] = out1;
-    }
 
-    StepFollowers(lev0, lev1, out0, out1, ex0, ex1);
-    if (hasGui && !mPause) {
-      const double c = 1.0 / inGain;
-      // The histories apply their show switches and take the thresholds.
-      PushHistorySample(std::max(lev1, lev0), std::max(std::fabs(out1), std::fabs(out0)),
-                        std::max(ex1 * c, ex0 * c));
+      // The followers, each with its role: input levels, output magnitudes
+      // and excesses relative to the input gain (lanes in follower order).
+      const double ex0c = ex0 * excessScale, ex1c = ex1 * excessScale;
+      const double oL = std::fabs(out0), oR = std::fabs(out1);
+      const double x[FollowerBank::kLanes] = {lev0, lev1, oL,   oR,   ex0c, ex1c, ex0c, ex1c,
+                                              lev0, lev1, oL,   oR,   oL,   oR,   ex0c,
+                                              std::fabs(ex1c)};
+      followers.Step(x);
+      meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
+      meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
+      if (!link) {
+        mThreshEnv[0].Process(ex0c > 0.0);
+        mThreshEnv[1].Process(ex1c > 0.0);
+      }
+      if (hasGui && !pause) {
+        mThreshL = threshL;  // the threshold histories read them
+        mThreshR = threshR;
+        // The histories apply their show switches.
+        PushHistorySample(std::max(lev1, lev0), std::max(oR, oL), std::max(ex1c, ex0c));
+      }
     }
   }
+  followers.Store(mEnv);
+  mEnv[12].SetMeanSquare(meanSquare0);
+  mEnv[13].SetMeanSquare(meanSquare1);
+  mThreshL = threshL;
+  mThreshR = threshR;
+  mHeldThreshL = heldL;
+  mHeldThreshR = heldR;
   EndOfBlock();
-}
-
-void Ferromantle::StepFollowers(double lev0, double lev1, double out0, double out1, double ex0,
-                                double ex1) noexcept {
-  const double oL = std::fabs(out0), oR = std::fabs(out1);
-  const double c = 1.0 / mInGain;
-  mEnv[0].Process(lev0);
-  mEnv[1].Process(lev1);
-  mEnv[2].Process(oL);
-  mEnv[3].Process(oR);
-  mEnv[8].Process(lev0);
-  mEnv[9].Process(lev1);
-  mEnv[10].Process(oL);
-  mEnv[11].Process(oR);
-  mEnv[12].ProcessMeanSquare(out0);
-  mEnv[13].ProcessMeanSquare(out1);
-  mEnv[14].Process(oL);
-  mEnv[15].Process(oR);
-  mEnv[4].Process(ex0 * c);
-  mEnv[5].Process(ex1 * c);
-  mEnv[6].Process(ex0 * c);
-  mEnv[7].Process(ex1 * c);
-  mEnv[16].Process(ex0 * c);
-  mEnv[17].Process(std::fabs(ex1 * c));
-  if (!mLink) {
-    mThreshEnv[0].Process(ex0 * c > 0.0);
-    mThreshEnv[1].Process(ex1 * c > 0.0);
-  }
 }
 
 void Ferromantle::EndOfBlock() noexcept {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -387,6 +388,38 @@ TEST(Engine, ResetSilencesTheEngineAndTwiceEqualsOnce) {
   e.Process(zl, zr);
   EXPECT_EQ(Peak(zl), 0.0);
   EXPECT_EQ(Peak(zr), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A corner that jumps while the signal runs: the running filters take the
+// new design without a click (a bare coefficient swap in these sections makes
+// one of thousands of times the signal's level).
+TEST(Engine, CornerJumpsMakeNoClick) {
+  struct Case {
+    int id;
+    double from, to;
+  };
+  for (const Case c : {Case{kFilterLow, 21.0, 1000.0}, Case{kFilterLow, 1000.0, 21.0},
+                       Case{kFilterHigh, 2500.0, 19999.0}, Case{kFilterHigh, 19999.0, 2500.0}}) {
+    EngineFixture e(48000.0);
+    e.Set(kFilterLow, 21.0);
+    e.Set(kFilterHigh, 19999.0);
+    e.Set(c.id, c.from);
+    e.Set(kLowProcess, 1.0);
+    e.ApplyBands();
+    auto l = Noise(24000, 0.9, 41), r = Noise(24000, 0.9, 42);
+    for (size_t i = 0; i < l.size(); ++i) l[i] = r[i] = 0.6 * l[i] + 0.3 * std::sin(0.003 * i);
+    std::vector<double> first(l.begin(), l.begin() + 12000), firstR(first);
+    e.Process(first, firstR);
+    e.Set(c.id, c.to);
+    e.ApplyBands();
+    std::vector<double> second(l.begin() + 12000, l.end()), secondR(second);
+    e.Process(second, secondR);
+    EXPECT_LT(Peak(second), 2.0) << c.id << " " << c.from << " -> " << c.to;
+  }
 }
 
 }  // namespace

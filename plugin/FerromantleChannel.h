@@ -1,3 +1,6 @@
+#pragma once
+// One channel's band split and clipper. Included by block processing alone,
+// so that the per-sample call is inlined into its loop.
 #include <algorithm>
 #include <cmath>
 
@@ -5,13 +8,13 @@
 #include "plugin/ClipLaw.h"
 #include "plugin/Ferromantle.h"
 
-namespace {
+namespace channel_detail {
 
 enum { kLow = 0, kMid = 1, kHigh = 2 };
 enum { kPre = 0, kPost = 1 };
 
 // The clip law with its outcome recorded in a pair, as the meters read it back.
-double ClipRecorded(OversamplerPair& pair, double v, double g, double t, double s,
+inline double ClipRecorded(OversamplerPair& pair, double v, double g, double t, double s,
                     double h) noexcept {
   double e;
   const double y = ClipLaw(v, g, t, s, h, e);
@@ -24,26 +27,27 @@ double ClipRecorded(OversamplerPair& pair, double v, double g, double t, double 
 // One input sample in, one clipped and decimated sample out. The interpolator
 // hands out a step's sub-samples latest first; the decimator's row order
 // expects exactly that, so they are clipped and passed on in that order.
-double ProcessOversampledClip(OversamplerPair& pair, int factor, double x, double t, double g,
+inline double ProcessOversampledClip(OversamplerPair& pair, int factor, double x, double t, double g,
                               double s, double h) noexcept {
   pair.mUp->Push(x);
   for (int i = 0; i < factor; ++i) pair.mDown->Push(ClipRecorded(pair, pair.mUp->Next(), g, t, s, h));
   return pair.mDown->Take();
 }
 
-void ApplySolos(const Ferromantle::FrameSettings& f, Bands& b) noexcept {
+inline void ApplySolos(const Ferromantle::FrameSettings& f, Bands& b) noexcept {
   if (f.midSolo || f.lowSolo) b.high = 0.0;
   if (f.highSolo || f.lowSolo) b.mid = 0.0;
   if (f.highSolo || f.midSolo) b.low = 0.0;
 }
 
-}  // namespace
+}  // namespace channel_detail
 
-Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSettings& f, double x,
+inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSettings& f, double x,
                                                        double threshold, CascadeFilter* filters,
                                                        OversamplerPair* pairs,
                                                        LatencyDelayLine* const* delays,
                                                        bool clipThisChannel) noexcept {
+  using namespace channel_detail;
   const double g = f.inGain, s = f.clipShape, h = f.harmonics, t = threshold;
   const bool anyProcess = f.lowProcess || f.midProcess || f.highProcess;
   const bool hasSplit = f.hasLowBand || f.hasHighBand;

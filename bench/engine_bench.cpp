@@ -1,0 +1,72 @@
+// Real-time factor of the audio engine: stereo, 48 kHz, 512-frame blocks.
+// The "rtf" counter is seconds of audio processed per second of CPU time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "framework/host/PluginHost.h"
+#include "plugin/Ferromantle.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+struct Setting {
+  int over;              // Oversample index: 0 OFF, 1 2X, 2 4X, 3 8X
+  int gainSelect;        // 0 In Gain (sum mode), 1 SideChain
+  bool threeBandMode;    // bands at 200 Hz and 5 kHz, each processed
+  bool asShipped;        // every parameter at its default
+};
+
+void RunEngine(benchmark::State& state, Setting s) {
+  PluginHost host(MakePlug);
+  host.Open();
+  host.Initialize();
+  host.SetSampleRate(kRate);
+  host.SetMaxBlockSize(kBlock);
+  auto* plug = static_cast<Ferromantle*>(host.Plug());
+  host.SetParameter(kOver, s.over);
+  host.SetParameter(kGainSelect, s.gainSelect);
+  if (!s.asShipped) {
+    host.SetParameter(kThreshStart, -6.0);
+    host.SetParameter(kThreshStop, -12.0);
+  }
+  if (s.threeBandMode || s.gainSelect == 0) {
+    host.SetParameter(kFilterLow, 200.0);
+    host.SetParameter(kFilterHigh, 5000.0);
+    // The band availability the equaliser logic derives from the corners.
+    plug->mHasLowBand = true;
+    plug->mHasHighBand = true;
+    plug->SetupCrossovers();
+    plug->UpdateBandGains();
+  }
+  if (s.threeBandMode)
+    for (int id : {kLowProcess, kMidProcess, kHighProcess}) host.SetParameter(id, 1.0);
+
+  std::vector<double> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
+  for (int i = 0; i < kBlock; ++i) {
+    l[size_t(i)] = 1.2 * std::sin(0.05 * i) + 0.3 * std::sin(0.9 * i);
+    r[size_t(i)] = 1.1 * std::sin(0.031 * i) - 0.2 * std::sin(1.3 * i);
+  }
+  double* in[2] = {l.data(), r.data()};
+  double* out[2] = {ol.data(), orr.data()};
+  for (int i = 0; i < 200; ++i) plug->ProcessDoubleReplacing(in, out, kBlock);  // past the fade
+  for (auto _ : state) {
+    plug->ProcessDoubleReplacing(in, out, kBlock);
+    benchmark::DoNotOptimize(ol.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["rtf"] = benchmark::Counter(double(kBlock) / kRate * double(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(RunEngine, Default, Setting{0, 1, false, true});
+BENCHMARK_CAPTURE(RunEngine, ThreeBandsBandMode, Setting{0, 1, true, false});
+BENCHMARK_CAPTURE(RunEngine, SumMode2X, Setting{1, 0, false, false});
+BENCHMARK_CAPTURE(RunEngine, SumMode4X, Setting{2, 0, false, false});
+BENCHMARK_CAPTURE(RunEngine, SumMode8X, Setting{3, 0, false, false});
+BENCHMARK_CAPTURE(RunEngine, BandMode8X, Setting{3, 1, true, false});
