@@ -52,54 +52,8 @@ const char* const ParamEnumNames[kNumSavedParams + 1] = {
 };
 
 namespace {
-const char* const kSourceNames[kNumParams] = {
-    "kInGain",
-    "kOutGain",
-    "kThreshStart",
-    "kThreshStop",
-    "kClipShape",
-    "kHarm",
-    "kThreshTime",
-    "kReleaseTime",
-    "kLink",
-    "kBypass",
-    "kFadeHorzHx",
-    "kMeterScale",
-    "kOver",
-    "kDouble",
-    "kThreshLink",
-    "kFilterLow",
-    "kFilterHigh",
-    "kGainSelect",
-    "kLowSolo",
-    "kMidSolo",
-    "kHiSolo",
-    "kLowGain",
-    "kMidGain",
-    "kHighGain",
-    "kmsMode",
-    "kMGain",
-    "kSGain",
-    "kMProc",
-    "kSProc",
-    "kMsolo",
-    "kSsolo",
-    "kStereoWidth",
-    "kInColor",
-    "kOutColor",
-    "kClipColor",
-    "kThreshColor",
-    "kInSmooth",
-    "kOutSmooth",
-    "kClipSmooth",
-    "kInBypass",
-    "kThreshBypass",
-    "kOutBypass",
-    "kClipBypass",
-    "kMix",
-    "kLowProcess",
-    "kMidProcess",
-    "kHighProcess",
+// The editor parameters 47..62; the reserved id 58 has no name.
+const char* const kEditorNames[kNumParams - kNumSavedParams] = {
     "kSettingsShow",
     "kSettingsPanelShow",
     "kPause",
@@ -120,5 +74,6 @@ const char* const kSourceNames[kNumParams] = {
 }  // namespace
 
 const char* ParamSourceName(int id) {
-  return id >= 0 && id < kNumParams ? kSourceNames[id] : "";
+  if (id < 0 || id >= kNumParams) return "";
+  return id < kNumSavedParams ? ParamEnumNames[id] : kEditorNames[id - kNumSavedParams];
 }
