@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/graphics/FontResolver.h"
 #include "framework/graphics/IGraphics.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChann
 
 namespace {
 void SelectFont(cairo_t* cr, const IText& style) {
-  cairo_select_font_face(cr, style.mFont.empty() ? "sans-serif" : style.mFont.c_str(),
+  cairo_select_font_face(cr, ResolveFontFamily(style.mFont).c_str(),
                          style.mStyle == IText::kStyleItalic ? CAIRO_FONT_SLANT_ITALIC
                                                              : CAIRO_FONT_SLANT_NORMAL,
                          style.mStyle == IText::kStyleBold ? CAIRO_FONT_WEIGHT_BOLD
