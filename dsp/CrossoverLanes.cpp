@@ -1,8 +1,10 @@
 #include "dsp/CrossoverLanes.h"
 
-// The four-lane values pass between inlined helpers of this file only, so
-// the note that their calling convention differs with and without AVX does
-// not concern any interface.
+// The four-lane values pass only between helpers of this file that are
+// always inlined, so the note that their calling convention differs with and
+// without AVX concerns no call that is made (an out-of-line call between the
+// AVX and the portable code would pass them wrongly, hence always_inline on
+// every helper that takes or returns one).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -61,12 +63,12 @@ inline __attribute__((always_inline)) V4 Filter(FilterLanes& f, V4 x) noexcept {
   return x;
 }
 
-inline V4 LoadV(const double* p) noexcept {
+inline __attribute__((always_inline)) V4 LoadV(const double* p) noexcept {
   V4 v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
-inline void StoreV(double* p, V4 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
+inline __attribute__((always_inline)) void StoreV(double* p, V4 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
 // Copies of the state live in locals so that the compiler keeps them in
 // registers across the loop.
