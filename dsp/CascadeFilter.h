@@ -75,6 +75,18 @@ class CascadeFilter {
   double W1() const noexcept { return mW1; }
   double W2() const noexcept { return mW2; }
 
+  // The sections one at a time, in the order Process runs them (the stages
+  // from the last, then this one), for code that runs several filters side
+  // by side and keeps their delay values in registers meanwhile.
+  int SectionCount() const noexcept { return mCascade ? StageCount() + 1 : 1; }
+  CascadeFilter& Section(int k) noexcept {
+    return k == SectionCount() - 1 ? *this : *mStage[StageCount() - 1 - k];
+  }
+  void SetState(double w1, double w2) noexcept {
+    mW1 = w1;
+    mW2 = w2;
+  }
+
  private:
   double ProcessSection(double x) noexcept {
     const double w = x - mA1 * mW1 - mA2 * mW2;

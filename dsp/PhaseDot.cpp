@@ -166,6 +166,57 @@ FERRO_AVX2 double DotAvx2(const double* k, const double* x, int n) noexcept {
 
 #undef FERRO_AVX2
 
+// ---- AVX-512 for the long dot product, which is limited by its loads (each
+// multiply-add reads a coefficient and a history value): a 64-byte load feeds
+// twice the multiply-adds of a 32-byte one. Below kWideDotMin the extra
+// reduction outweighs that, and the rows (a reduction per row) gain nothing.
+constexpr int kWideDotMin = 256;
+
+#define FERRO_AVX512 __attribute__((target("avx512f,fma")))
+
+// The total of eight lanes (the library's own reduction trips a false
+// uninitialised-value warning in this compiler's headers).
+FERRO_AVX512 inline double Total8(__m512d v) noexcept {
+  const __m256d h = _mm256_add_pd(__builtin_shufflevector(v, v, 0, 1, 2, 3),
+                                  __builtin_shufflevector(v, v, 4, 5, 6, 7));
+  const __m128d s = _mm_add_pd(_mm256_castpd256_pd128(h), _mm256_extractf128_pd(h, 1));
+  return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
+}
+
+FERRO_AVX512 inline __m512d Fma8(const double* a, __m512d x, __m512d acc) noexcept {
+  return _mm512_fmadd_pd(_mm512_loadu_pd(a), x, acc);
+}
+
+// One long dot product with eight partial sums of eight lanes in flight.
+FERRO_AVX512 double DotAvx512(const double* k, const double* x, int n) noexcept {
+  __m512d a0 = _mm512_setzero_pd(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0,
+          a7 = a0;
+  int i = 0;
+  for (; i + 64 <= n; i += 64) {
+    a0 = Fma8(k + i, _mm512_loadu_pd(x + i), a0);
+    a1 = Fma8(k + i + 8, _mm512_loadu_pd(x + i + 8), a1);
+    a2 = Fma8(k + i + 16, _mm512_loadu_pd(x + i + 16), a2);
+    a3 = Fma8(k + i + 24, _mm512_loadu_pd(x + i + 24), a3);
+    a4 = Fma8(k + i + 32, _mm512_loadu_pd(x + i + 32), a4);
+    a5 = Fma8(k + i + 40, _mm512_loadu_pd(x + i + 40), a5);
+    a6 = Fma8(k + i + 48, _mm512_loadu_pd(x + i + 48), a6);
+    a7 = Fma8(k + i + 56, _mm512_loadu_pd(x + i + 56), a7);
+  }
+  for (; i < n; i += 16) {  // blocks of 16 left
+    a0 = Fma8(k + i, _mm512_loadu_pd(x + i), a0);
+    a1 = Fma8(k + i + 8, _mm512_loadu_pd(x + i + 8), a1);
+  }
+  const __m512d s = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(a0, a1), _mm512_add_pd(a2, a3)),
+                                  _mm512_add_pd(_mm512_add_pd(a4, a5), _mm512_add_pd(a6, a7)));
+  return Total8(s);
+}
+
+FERRO_AVX512 double DotWide(const double* k, const double* x, int n) noexcept {
+  return n >= kWideDotMin ? DotAvx512(k, x, n) : DotAvx2(k, x, n);
+}
+
+#undef FERRO_AVX512
+
 struct Dispatch {
   void (*rows)(const double*, const double*, int, double, const double*, int, double*) noexcept;
   double (*dot)(const double*, const double*, int) noexcept;
@@ -179,7 +230,10 @@ constinit Dispatch kDispatch = {RowsPortable, DotPortable, "portable"};
 
 const bool kChosen = [] {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("fma"))
+    kDispatch = {RowsAvx2, DotWide, "avx2+fma, avx512f long dots"};
+  else if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
     kDispatch = {RowsAvx2, DotAvx2, "avx2+fma"};
   return true;
 }();

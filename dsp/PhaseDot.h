@@ -5,7 +5,8 @@
 // so the sums run over vector loads, with enough independent partial sums
 // in flight that the multiply-add units rather than their latency set the
 // pace. The implementation is chosen once per process: AVX2 with FMA where
-// the processor has both, a portable one otherwise. Both sum in another
+// the processor has both (and AVX-512 for the long dot products of 4X and 8X
+// where it has that too), a portable one otherwise. Both sum in another
 // order than a plain loop would, so the results agree with it within
 // rounding, not bit for bit.
 
@@ -27,5 +28,6 @@ void PhaseDotRows(const double* first, const double* coef, int rows, double newe
 // kPhaseDotBlock.
 double PhaseDot(const double* coef, const double* x, int length) noexcept;
 
-// Which implementation the process runs: "avx2+fma" or "portable".
+// Which implementation the process runs: "avx2+fma, avx512f long dots",
+// "avx2+fma" or "portable".
 const char* PhaseDotImplementation() noexcept;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dsp/CascadeFilter.h"
+#include "dsp/CrossoverBands.h"
 #include "dsp/LatencyDelayLine.h"
 #include "dsp/OversamplerPair.h"
 #include "dsp/ThresholdEnvelope.h"
@@ -85,10 +86,13 @@ class Ferromantle : public IPlugAU {
   };
   // One channel's band split, gains, solos and clip (oversampled when the
   // factor is not 0). Defined inline in FerromantleChannel.h, which block
-  // processing includes so that the per-sample call is inlined. filters: the channel's four crossovers; pairs: its low,
+  // processing includes so that the per-sample call is inlined. split: x's
+  // bands from the channel's crossovers, run ahead for a stretch of samples,
+  // wherever the channel splits in front of the clipper; filters: the
+  // channel's four crossovers (the split after the clipper); pairs: its low,
   // mid and high oversampler pairs; delays: its low, mid and high band lines.
-  ChannelResult ProcessChannel(const FrameSettings& f, double x, double threshold,
-                               CascadeFilter* filters, OversamplerPair* pairs,
+  ChannelResult ProcessChannel(const FrameSettings& f, double x, const Bands& split,
+                               double threshold, CascadeFilter* filters, OversamplerPair* pairs,
                                LatencyDelayLine* const* delays, bool clipThisChannel) noexcept;
 
   // Construction step 13, at the end of the editor layout (which creates

@@ -43,7 +43,8 @@ inline void ApplySolos(const Ferromantle::FrameSettings& f, Bands& b) noexcept {
 }  // namespace channel_detail
 
 inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSettings& f, double x,
-                                                       double threshold, CascadeFilter* filters,
+                                                       const Bands& split, double threshold,
+                                                       CascadeFilter* filters,
                                                        OversamplerPair* pairs,
                                                        LatencyDelayLine* const* delays,
                                                        bool clipThisChannel) noexcept {
@@ -59,7 +60,7 @@ inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSetting
   auto splitGained = [&]() noexcept {
     Bands b;
     if (splitsFirst) {
-      b = SplitBands(filters, f.hasLowBand, f.hasHighBand, x);
+      b = split;
       b.low *= bg[kLow][kPre];
       b.mid *= bg[kMid][kPre];
       b.high *= bg[kHigh][kPre];

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "dsp/CrossoverBands.h"
+#include "dsp/CrossoverLanes.h"
 #include "plugin/BlockFloatingPointMode.h"
 #include "plugin/ClipLaw.h"
 #include "plugin/Ferromantle.h"
@@ -15,13 +16,27 @@ constexpr double kEps = 2.22045e-15;
 // good; it enters the engine as silence instead.
 inline double Sanitize(double x) noexcept { return std::isfinite(x) ? x : 0.0; }
 
-// The dry input split and summed again through its own group of crossovers
-// (low-pass at HPF, high-pass at LPF, high-pass at HPF, low-pass at LPF), so
-// that the mix adds it back with the wet path's phase.
-inline double SplitDry(CascadeFilter* g, bool hasLow, bool hasHigh, double x) noexcept {
-  if (hasLow && hasHigh) return g[0].Process(x) + g[2].Process(g[3].Process(x)) + g[1].Process(x);
-  if (hasLow) return g[0].Process(x) + g[2].Process(x);
-  return g[3].Process(x) + g[1].Process(x);
+// Frames per stretch: the crossovers run ahead over this many samples, then
+// the per-sample chain consumes their bands.
+constexpr int kStretch = 64;
+
+// The crossover lanes: wet split of channels 0 and 1, dry split of the left
+// and right input.
+enum { kWet0 = 0, kWet1 = 1, kDryL = 2, kDryR = 3 };
+
+// Which filters of a group of four the formation uses. The wet split: with
+// both bands low = group[0], mid = group[3] after group[2], high = group[1];
+// with the low band alone low = group[0], mid = group[2]; with the high band
+// alone mid = group[3], high = group[1]. The dry input is split and summed
+// again through its own group (so that the mix adds it back with the wet
+// path's phase) with the same filters, but its mid chain runs group[3]
+// first: group[0] + group[2](group[3]) + group[1].
+CrossoverLanes::Lane LaneFilters(CascadeFilter* g, bool hasLow, bool hasHigh, bool dry) noexcept {
+  if (hasLow && hasHigh)
+    return dry ? CrossoverLanes::Lane{&g[0], &g[1], &g[3], &g[2]}
+               : CrossoverLanes::Lane{&g[0], &g[1], &g[2], &g[3]};
+  if (hasLow) return {&g[0], &g[2], nullptr, nullptr};
+  return {&g[3], &g[1], nullptr, nullptr};
 }
 inline Ferromantle::ChannelResult PlainClip(OversamplerPair& midPair, double x, double t,
                                             const Ferromantle::FrameSettings& f) noexcept {
@@ -133,9 +148,67 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   double meanSquare0 = mEnv[12].MeanSquare(), meanSquare1 = mEnv[13].MeanSquare();
   const double average0 = mEnv[12].AverageCoef(), average1 = mEnv[13].AverageCoef();
 
-  {
-    for (int i = 0; i < nFrames; ++i) {
-      const double in0 = Sanitize(inputs[0][i]), in1 = Sanitize(inputs[1][i]);
+  // The splits in front of the clipper and of the dry path depend on the
+  // input alone: they run ahead, four filters' lanes side by side.
+  const bool anyProcess = f.lowProcess || f.midProcess || f.highProcess;
+  const bool splitsFirst = (f.hasLowBand || f.hasHighBand) &&
+                           (anyProcess || f.gainSelect == kGainSelectIn);
+  const bool threeBands = f.hasLowBand && f.hasHighBand;
+  CrossoverLanes lanes;
+  lanes.chain = threeBands;
+  if (!bypass && splitsFirst) {
+    if (clip0 || anyProcess)
+      lanes.lane[kWet0] = LaneFilters(&mCrossover[0], f.hasLowBand, f.hasHighBand, false);
+    if (clip1 || anyProcess)
+      lanes.lane[kWet1] = LaneFilters(&mCrossover[4], f.hasLowBand, f.hasHighBand, false);
+  }
+  if (!bypass && !rawDry) {
+    lanes.lane[kDryL] = LaneFilters(&mCrossover[8], f.hasLowBand, f.hasHighBand, true);
+    lanes.lane[kDryR] = LaneFilters(&mCrossover[12], f.hasLowBand, f.hasHighBand, true);
+  }
+  const bool anyLane = lanes.lane[kWet0].a || lanes.lane[kWet1].a || lanes.lane[kDryL].a;
+  alignas(32) double laneIn[kStretch][4], laneA[kStretch][4], laneB[kStretch][4],
+      laneC[kStretch][4];
+  auto wetBands = [&](int j, int lane) noexcept {
+    Bands b;
+    if (threeBands) {
+      b.low = laneA[j][lane];
+      b.mid = laneC[j][lane];
+      b.high = laneB[j][lane];
+    } else if (f.hasLowBand) {
+      b.low = laneA[j][lane];
+      b.mid = laneB[j][lane];
+    } else {
+      b.mid = laneA[j][lane];
+      b.high = laneB[j][lane];
+    }
+    return b;
+  };
+  auto drySum = [&](int j, int lane) noexcept {
+    return threeBands ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
+                      : laneA[j][lane] + laneB[j][lane];
+  };
+
+  for (int base = 0; base < nFrames; base += kStretch) {
+    const int stretch = std::min(kStretch, nFrames - base);
+    for (int j = 0; j < stretch; ++j) {
+      const double in0 = Sanitize(inputs[0][base + j]), in1 = Sanitize(inputs[1][base + j]);
+      // Mid/side coding: the channels the clipper sees.
+      double ch0 = in0, ch1 = in1;
+      if (msMode) {
+        ch0 = sSolo ? 0.0 : (in0 + in1) * mGain * 0.5;
+        ch1 = mSolo ? 0.0 : (in1 - in0) * sGain * 0.5;
+      }
+      laneIn[j][kWet0] = ch0;
+      laneIn[j][kWet1] = ch1;
+      laneIn[j][kDryL] = in0;
+      laneIn[j][kDryR] = in1;
+    }
+    if (anyLane) lanes.Run(laneIn, laneA, laneB, laneC, stretch);
+
+    for (int j = 0; j < stretch; ++j) {
+      const int i = base + j;
+      const double in0 = laneIn[j][kDryL], in1 = laneIn[j][kDryR];
       double lev0, lev1, out0, out1, ex0 = 0.0, ex1 = 0.0;
 
       if (bypass) {
@@ -145,12 +218,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         lev0 = std::fabs(in0);
         lev1 = std::fabs(in1);
       } else {
-        // Mid/side coding: the channels the clipper sees.
-        double ch0 = in0, ch1 = in1;
-        if (msMode) {
-          ch0 = sSolo ? 0.0 : (in0 + in1) * mGain * 0.5;
-          ch1 = mSolo ? 0.0 : (in1 - in0) * sGain * 0.5;
-        }
+        const double ch0 = laneIn[j][kWet0], ch1 = laneIn[j][kWet1];
 
         // The threshold: linked to the start, or each channel's envelope
         // taken over only while the channel is clearly below its threshold.
@@ -174,8 +242,12 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
           r0 = PlainClip(mOversampler[1], ch0, threshL, f);
           r1 = PlainClip(mOversampler[4], ch1, threshR, f);
         } else {
-          r0 = ProcessChannel(f, ch0, threshL, &mCrossover[0], &mOversampler[0], delays0, clip0);
-          r1 = ProcessChannel(f, ch1, threshR, &mCrossover[4], &mOversampler[3], delays1, clip1);
+          const Bands split0 = lanes.lane[kWet0].a ? wetBands(j, kWet0) : Bands{};
+          const Bands split1 = lanes.lane[kWet1].a ? wetBands(j, kWet1) : Bands{};
+          r0 = ProcessChannel(f, ch0, split0, threshL, &mCrossover[0], &mOversampler[0], delays0,
+                              clip0);
+          r1 = ProcessChannel(f, ch1, split1, threshR, &mCrossover[4], &mOversampler[3], delays1,
+                              clip1);
         }
         lev0 = r0.inputLevel;
         lev1 = r1.inputLevel;
@@ -209,8 +281,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
 
         double dryL = in0, dryR = in1;
         if (!rawDry) {
-          dryL = SplitDry(&mCrossover[8], f.hasLowBand, f.hasHighBand, in0);
-          dryR = SplitDry(&mCrossover[12], f.hasLowBand, f.hasHighBand, in1);
+          dryL = drySum(j, kDryL);
+          dryR = drySum(j, kDryR);
         }
         if (factor != 0) {
           dryL = mDryDelay[0].Process(dryL);
