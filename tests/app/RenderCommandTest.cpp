@@ -153,7 +153,9 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
     std::ofstream(Path("out.wav")) << "precious";
     std::string args = c.args, message = c.message;
     for (std::string* s : {&args, &message})
-      for (size_t p; (p = s->find("D/")) != std::string::npos;) s->replace(p, 2, mDir + "/");
+      // The folder's own name may end in "D", so the search moves past each replacement.
+      for (size_t p = 0; (p = s->find("D/", p)) != std::string::npos; p += mDir.size() + 1)
+        s->replace(p, 2, mDir + "/");
     EXPECT_EQ(Run(args), 2) << c.args;
     EXPECT_NE(mStderr.find(message), std::string::npos) << c.args << ": " << mStderr;
     EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << c.args << ": " << mStderr;
