@@ -248,8 +248,10 @@ struct OpenHost {
   PluginHost host;
 };
 
-// Each slot the host restores sets what its menu text sets, to six decimals.
-TEST(FactoryPresets, EachHostSlotSetsItsMenuTextsValues) {
+// Each slot the host restores sets what its menu text sets, to six decimals,
+// and leaves the engine in the same state (bands, thresholds, oversampling):
+// each factory text preset and its host preset sound the same.
+TEST(FactoryPresets, EachHostSlotAndItsMenuTextSetTheSameValuesAndSound) {
   for (int i = 0; i < kNumFactoryPresets; ++i) {
     SCOPED_TRACE(FactoryPresets()[static_cast<size_t>(i)].slotName);
     OpenHost byHost, byMenu;
@@ -257,17 +259,6 @@ TEST(FactoryPresets, EachHostSlotSetsItsMenuTextsValues) {
     byMenu.ApplyMenuText(i);
     for (int id = 0; id < kNumSavedParams; ++id)
       EXPECT_NEAR(byHost.host.GetParameter(id), byMenu.host.GetParameter(id), 1e-6) << ParamEnumNames[id];
-  }
-}
-
-// Both ways of choosing a factory setting leave the engine in the same state:
-// the same bands, thresholds and oversampling, hence the same sound.
-TEST(FactoryPresets, EachFactoryTextPresetAndItsHostPresetSoundTheSame) {
-  for (int i = 0; i < kNumFactoryPresets; ++i) {
-    SCOPED_TRACE(FactoryPresets()[static_cast<size_t>(i)].slotName);
-    OpenHost byHost, byMenu;
-    ASSERT_TRUE(byHost.host.ChoosePreset(i));
-    byMenu.ApplyMenuText(i);
     EXPECT_EQ(bool(byHost.Plug().mHasLowBand), bool(byMenu.Plug().mHasLowBand));
     EXPECT_EQ(bool(byHost.Plug().mHasHighBand), bool(byMenu.Plug().mHasHighBand));
     const std::vector<float> a = byHost.RenderBurst(), b = byMenu.RenderBurst();
