@@ -16,19 +16,23 @@ const char* const kDemoUsage =
     "\n"
     "Synthesises a few seconds of drums and bass that peak above full scale,\n"
     "renders them with the default setting and with an adaptive threshold over\n"
-    "three bands at 4X oversampling, writes demo-input.wav, demo-default.wav and\n"
+    "three bands at 4X oversampling with a second clip over the bands' sum,\n"
+    "writes demo-input.wav, demo-default.wav and\n"
     "demo-adaptive.wav (32-bit float WAV) to DIR (default: the current folder)\n"
     "and prints a summary line for each render.\n";
 
 namespace {
 
-// An adaptive threshold that glides 6 dB down under sustained clipping,
-// three bands, each clipped on its own, at four times the sample rate.
+// An adaptive threshold that glides from -1 dB to -7 dB under sustained
+// clipping, three bands each clipped on its own at four times the sample
+// rate, and the second clip over their sum: bands clipped apart can add up
+// above their threshold again (three bands at -1 dBFS peak near +8.5 dBFS),
+// so without it the output could peak above the input.
 const char* const kAdaptiveSetting[] = {
-    "kThreshStart=0",  "kThreshStop=-6",  "kThreshTime=40",  "kReleaseTime=400",
+    "kThreshStart=-1", "kThreshStop=-7",  "kThreshTime=40",  "kReleaseTime=400",
     "kLink=off",       "kFilterLow=150",  "kFilterHigh=4000", "kGainSelect=In Gain",
     "kLowProcess=on",  "kMidProcess=on",  "kHighProcess=on", "kOver=4X",
-    "kHarm=0.8",
+    "kDouble=on",      "kHarm=0.8",
 };
 
 }  // namespace
@@ -73,7 +77,7 @@ int RunDemo(const std::vector<std::string>& args) {
   for (const auto& r : renders) {
     Audio out;
     RenderSummary summary;
-    RenderThroughPlugin(input, out, r.options, summary);
+    if (!RenderThroughPlugin(input, out, r.options, summary, error)) return UsageError("demo: " + error);
     const std::string path = dir + "/" + r.file;
     if (!WriteAudio(path, out, error)) return UsageError("demo: " + error);
     std::printf("%s: %s\n", path.c_str(), SummaryLine(summary).c_str());

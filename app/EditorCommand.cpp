@@ -2,7 +2,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/AudioFile.h"
 #include "app/Command.h"
+#include "app/CommandArgs.h"
+#include "app/Renderer.h"
+#include "app/SettingOptions.h"
 #include "controls/qexAboutBox.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/host/HostEditor.h"
@@ -10,15 +14,15 @@
 #include "plugin/Ferromantle.h"
 
 const char* const kEditorUsage =
-    "usage: ferromantle editor OUT.png [--set NAME=VALUE]... [--panel PANEL] [--about]\n"
+    "usage: ferromantle editor OUT.png [OPTION]...\n"
     "\n"
     "Opens the plug-in's editor without a screen, lets it draw for one second\n"
     "and writes what it shows as a PNG image.\n"
     "\n"
-    "  --set NAME=VALUE  sets a parameter first, by its name as 'ferromantle\n"
-    "                    params' lists it, in its own unit (repeatable).\n"
     "  --panel PANEL     shows a panel: adv (the default), eq, ms or settings.\n"
-    "  --about           opens the about card with a click on its corner.\n";
+    "  --about           opens the about card with a click on its corner.\n"
+    "  --input FILE      runs the audio file through the plug-in first, so that\n"
+    "                    the meters, the history and the trail show it.\n";
 
 namespace {
 // The switch parameter that shows a panel, or -1 for an unknown name.
@@ -44,36 +48,24 @@ bool OpenAboutCard(HostEditor& editor) {
   return false;
 }
 
-int FindParam(PluginHost& host, const std::string& name) {
-  for (const HostParamInfo& p : host.ListParameters())
-    if (p.name == name) return p.id;
-  return -1;
-}
 }  // namespace
 
 int RunEditor(const std::vector<std::string>& args) {
-  std::string out;
-  std::vector<std::pair<std::string, std::string>> sets;
+  std::string out, input;
+  RenderOptions options;
   int panel = -1;
   bool about = false;
-  for (size_t i = 0; i < args.size(); ++i) {
+  const int status = WalkCommandArgs(args, "editor", kEditorUsage, options.source, [&](size_t& i) {
     const std::string& a = args[i];
-    if (IsHelpFlag(a)) {
-      std::fputs(kEditorUsage, stdout);
-      return kExitOk;
-    }
-    if (a == "--set") {
-      if (i + 1 >= args.size()) return UsageError("editor: --set needs NAME=VALUE");
-      const std::string& kv = args[++i];
-      const size_t eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) return UsageError("editor: --set needs NAME=VALUE, not '" + kv + "'");
-      sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    } else if (a == "--panel") {
+    if (a == "--panel") {
       if (i + 1 >= args.size()) return UsageError("editor: --panel needs adv, eq, ms or settings");
       panel = PanelParam(args[++i]);
       if (panel < 0) return UsageError("editor: no panel '" + args[i] + "' (adv, eq, ms or settings)");
     } else if (a == "--about") {
       about = true;
+    } else if (a == "--input") {
+      if (i + 1 >= args.size()) return UsageError("editor: --input needs an audio file");
+      input = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("editor: unknown option '" + a + "'");
     } else if (out.empty()) {
@@ -81,22 +73,22 @@ int RunEditor(const std::vector<std::string>& args) {
     } else {
       return UsageError("editor: more than one output file");
     }
-  }
+    return -1;
+  });
+  if (status >= 0) return status;
   if (out.empty()) return UsageError("editor: the output file is missing (try --help)");
 
+  std::string error;
+  std::vector<std::string> warnings;
+  if (!CheckSetting(options.source, options.settings, error, warnings)) return UsageError("editor: " + error);
+  for (const auto& w : warnings) std::fprintf(stderr, "ferromantle: warning: %s\n", w.c_str());
+  Audio in;
+  if (!input.empty() && !ReadAudio(input, in, error)) return UsageError("editor: " + error);
+
   PluginHost host(MakePlug);
-  if (!host.Open()) {
-    std::fprintf(stderr, "ferromantle: the plug-in did not open\n");
+  if (!OpenRenderHost(host, input.empty() ? 44100.0 : double(in.sampleRate), options, error)) {
+    std::fprintf(stderr, "ferromantle: %s\n", error.c_str());
     return kExitFailure;
-  }
-  host.Initialize();
-  for (const auto& [name, text] : sets) {
-    const int id = FindParam(host, name);
-    if (id < 0) return UsageError("editor: no parameter named '" + name + "'");
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0') return UsageError("editor: '" + text + "' is not a number");
-    if (!host.SetParameter(id, v)) return UsageError("editor: '" + text + "' refused for '" + name + "'");
   }
   // A tab (or the settings button) switched on by the host shows its panel.
   if (panel >= 0) host.SetParameter(panel, 1.0);
@@ -109,10 +101,16 @@ int RunEditor(const std::vector<std::string>& args) {
     std::fprintf(stderr, "ferromantle: the editor has no about card\n");
     return kExitFailure;
   }
+  if (!input.empty()) {
+    Audio processed;
+    RenderSummary summary;
+    RenderWithHost(host, in, processed, options, summary);
+  }
   editor.RunFor(1.0);
   if (!editor.WritePNG(out)) {
     std::fprintf(stderr, "ferromantle: cannot write '%s'\n", out.c_str());
     return kExitFailure;
   }
+  if (!SaveSetting(host, options.source, error)) return UsageError("editor: " + error);
   return kExitOk;
 }

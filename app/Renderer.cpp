@@ -33,15 +33,30 @@ double LargestGainReductionDb(const Audio& in, const std::vector<float>& aligned
 
 }  // namespace
 
-void RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
-                         RenderSummary& summary, const std::function<void(double)>& progress) {
-  PluginHost host(MakePlug);
-  host.Open();
+bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& options,
+                    std::string& error) {
+  if (!host.Open()) {
+    error = "the plug-in did not open";
+    return false;
+  }
   host.Initialize();
-  host.SetSampleRate(in.sampleRate);
+  host.SetSampleRate(sampleRate);
+  host.SetMaxBlockSize(std::max(1, options.blockSize));
+  return ApplySetting(host, options.source, options.settings, error);
+}
+
+bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
+                         RenderSummary& summary, std::string& error,
+                         const std::function<void(double)>& progress) {
+  PluginHost host(MakePlug);
+  if (!OpenRenderHost(host, in.sampleRate, options, error)) return false;
+  RenderWithHost(host, in, out, options, summary, progress);
+  return true;
+}
+
+void RenderWithHost(PluginHost& host, const Audio& in, Audio& out, const RenderOptions& options,
+                    RenderSummary& summary, const std::function<void(double)>& progress) {
   const int block = std::max(1, options.blockSize);
-  host.SetMaxBlockSize(block);
-  for (const auto& s : options.settings) host.SetParameter(s.id, s.value);
 
   const int nch = in.channels;
   std::vector<float> bufIn[2], bufOut[2];

@@ -23,10 +23,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "plugin/Ferromantle.h"
 #include "plugin/FerromantleIdentity.h"
-#if __has_include("presets/QEX_IPresetControl.h")
 #include "presets/QEX_IPresetControl.h"
-#define FERRO_HAVE_PRESET_CONTROL 1
-#endif
 
 namespace {
 
@@ -226,14 +223,9 @@ std::unique_ptr<IGraphics> Ferromantle::BuildEditor() {
   mChannelLabel[0] = new ITextControl(this, IRECT(580, 285, 594, 309), &channel, "L");
   mChannelLabel[1] = new ITextControl(this, IRECT(599, 285, 613, 309), &channel, "R");
   for (ITextControl* label : mChannelLabel) g.AttachControl(label);
-#ifdef FERRO_HAVE_PRESET_CONTROL
   mPresetControl = new QEX_IPresetControl(this, IRECT(1, 488, 16, 503), IRECT(20, 488, 35, 503),
                                           &kColorTransparent, ParamEnumNames, &mIsLoading, "", mHub);
   g.AttachControl(mPresetControl);
-#else
-  // Stand-in until the preset menu lands: keeps the place in the order.
-  g.AttachControl(new IPanelControl(this, IRECT(1, 488, 16, 503), &kColorTransparent));
-#endif
 
   // ---- panel tabs (49..51) and the three panel backgrounds (52..54)
   const SwitchRow tabs[] = {{389, 308, &EditorImages::advTab, kAdv},

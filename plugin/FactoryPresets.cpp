@@ -6,7 +6,6 @@
 #include "plugin/Ferromantle.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/core/ParamIds.h"
-#include "presets/PresetFileCalls.h"
 #include "presets/QEX_IPresetControl.h"
 
 namespace {
@@ -216,9 +215,9 @@ std::string MakeFactoryPresetText(int index) {
 void Ferromantle::MakeFactoryPresets() {
   // One host gets no factory slots; the menu's texts are made in every host.
   if (GetHost() != kHostTwistedWave) {
-    CallMakeDefaultPreset(this, "Default", 1);
+    MakeDefaultPreset("Default", 1);
     for (size_t i = 1; i < kFactoryPresets.size(); ++i)
-      CallMakePresetFromBlob(this, kFactoryPresets[i].slotName, kFactoryPresets[i].chunk, kFactoryChunkSize);
+      MakePresetFromBlob(kFactoryPresets[i].slotName, kFactoryPresets[i].chunk, kFactoryChunkSize);
   }
   if (!mPresetControl) return;
   // A text preset is applied with the loading flag set, which keeps the band

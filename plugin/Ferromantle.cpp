@@ -71,6 +71,9 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   // Step 12: the whole editor, built before it is attached.
   std::unique_ptr<IGraphics> graphics = BuildEditor();
 
+  // Step 13: the host's preset slots and the menu's text presets.
+  MakeFactoryPresets();
+
   // Step 14: attaching pushes every parameter's value into its controls.
   IGraphics* pGraphics = graphics.release();
   AttachGraphics(pGraphics);

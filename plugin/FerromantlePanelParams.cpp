@@ -162,6 +162,9 @@ void Ferromantle::OnABSwitch(double v) {
   GetParam(kABCopy)->Set(n);
   MoveControls(*this, kABCopy, n, false);
   mAB.Recall(n);
+  // The recall runs in id order, so the end threshold (3) was applied before
+  // Link (8) and may still hold the linked value: apply it once more.
+  OnParamChange(kThreshStop);
   // The recall changed parameters without a gesture: the next undo record
   // must take its old value from the recalled setting.
   mUndo.RefreshSnapshot();

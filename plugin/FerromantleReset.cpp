@@ -44,6 +44,6 @@ void Ferromantle::Reset() {
     SetLatency(mLatencyRequest);
     if (GetLatency() == mLatencyRequest) mLatencyPending = false;
   }
-  // The A/B store's current slot takes the current values here (its owner
-  // adds that step with the store).
+  // A reset keeps the setting; the current A/B slot follows it, with no panel.
+  mAB.Store(-1, -1);
 }

@@ -141,6 +141,8 @@ int Ferromantle::UnserializeState(const ByteChunk* chunk, int startPos) {
   // Band availability follows the restored corners; no notice may follow a
   // restore from the host's saved project to do it.
   UpdateEqBands();
+  // The next undo record takes its old value from the restored setting.
+  mUndo.RefreshSnapshot();
   return parsed->end;
 }
 
@@ -158,4 +160,7 @@ void Ferromantle::PresetsChangedByHost() {
   mAB.Store(-1, -1);
   ResetPanels();
   UpdateEqBands();
+  // A preset changed the values without a gesture: the next undo record
+  // must take its old value from the preset, not from before it.
+  mUndo.RefreshSnapshot();
 }

@@ -3,7 +3,6 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IPlugBase.h"
 #include "plugin/core/TextHelpers.h"
-#include "presets/PresetFileCalls.h"
 
 namespace {
 // The folder of the module that holds this code, with its separator, or
@@ -94,9 +93,9 @@ void QEX_IPresetControl::SaveProgram(bool bank) {
   WDL_String file;
   GetGUI()->PromptForFile(&file, 1, &mPresetFolder, bank ? "fxb" : "fxp");
   if (bank) {
-    if (CallSaveBankAsFXB(mPlug, file.Get())) Post("Saved to FXB");
+    if (mPlug->SaveBankAsFXB(file.Get())) Post("Saved to FXB");
   } else {
-    if (CallSaveProgramAsFXP(mPlug, file.Get())) Post("Saved to FXP");
+    if (mPlug->SaveProgramAsFXP(file.Get())) Post("Saved to FXP");
   }
 }
 
@@ -106,9 +105,9 @@ void QEX_IPresetControl::LoadProgram(bool bank) {
   WDL_String file;
   GetGUI()->PromptForFile(&file, 0, &mPresetFolder, bank ? "fxb" : "fxp");
   if (bank) {
-    if (CallLoadBankFromFXB(mPlug, file.Get())) Post("Loaded from FXB");
+    if (mPlug->LoadBankFromFXB(file.Get())) Post("Loaded from FXB");
   } else {
-    if (CallLoadProgramFromFXP(mPlug, file.Get())) Post("Loaded from FXP");
+    if (mPlug->LoadProgramFromFXP(file.Get())) Post("Loaded from FXP");
   }
   mPlug->PresetsChangedByHost();
 }

@@ -50,6 +50,10 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
   // ---- text presets
   void SaveTextPreset(bool toFile, bool toClipboard);
   void LoadTextPresetFile();
+  // The file actions without their dialogs, for a path given otherwise; each
+  // reports as the menu's action does and answers whether it succeeded.
+  bool SaveTextPresetFile(const std::string& path);
+  bool LoadTextPresetFile(const std::string& path);
   void LoadTextPresetClipboard();
   bool ApplyTextPreset(const std::string& text, const std::string& name);
   std::string ExtractPresetName(const std::string& text) const;

@@ -35,7 +35,7 @@ void QEX_IPresetControl::SaveTextPreset(bool toFile, bool toClipboard) {
     WDL_String file(mPlug->GetEffectName());
     WDL_String folder;
     if (IGraphics* gui = GetGUI()) gui->PromptForFile(&file, 1, &folder, "txt");
-    Post(WriteFileReplacing(file.Str(), text) ? "Preset File Saved" : "Error Saving");
+    SaveTextPresetFile(file.Str());
   }
   if (toClipboard) {
     CopyToClipboard(text);
@@ -43,24 +43,37 @@ void QEX_IPresetControl::SaveTextPreset(bool toFile, bool toClipboard) {
   }
 }
 
+bool QEX_IPresetControl::SaveTextPresetFile(const std::string& path) {
+  std::string text = MakePresetText(mPlug, mParamNames, "preset");
+  CleanString(text, false);
+  const bool saved = WriteFileReplacing(path, text);
+  Post(saved ? "Preset File Saved" : "Error Saving");
+  return saved;
+}
+
 void QEX_IPresetControl::LoadTextPresetFile() {
   WDL_String file;
   WDL_String folder;
   if (IGraphics* gui = GetGUI()) gui->PromptForFile(&file, 0, &folder, "txt");
   if (file.GetLength() == 0) return;
+  LoadTextPresetFile(file.Str());
+}
+
+bool QEX_IPresetControl::LoadTextPresetFile(const std::string& path) {
   std::string text;
-  switch (ReadFileLimited(file.Str(), kMaxPresetTextBytes, text)) {
-    case ReadResult::kCannotOpen: return;
-    case ReadResult::kTooLarge: Post("Error Loading Preset"); return;
+  switch (ReadFileLimited(path, kMaxPresetTextBytes, text)) {
+    case ReadResult::kCannotOpen: return false;
+    case ReadResult::kTooLarge: Post("Error Loading Preset"); return false;
     case ReadResult::kOk: break;
   }
   CleanString(text, false);
   // The name inside only decides acceptance: a file preset is reported
   // under "preset" whatever it is called.
-  if (ExtractPresetName(text) == kNameError)
+  if (ExtractPresetName(text) == kNameError) {
     Post("Error Loading Preset");
-  else
-    ApplyTextPreset(text, "preset");
+    return false;
+  }
+  return ApplyTextPreset(text, "preset");
 }
 
 void QEX_IPresetControl::LoadTextPresetClipboard() {

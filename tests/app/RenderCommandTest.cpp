@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,15 +150,25 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
       {"render D/in.wav D/out.wav --block 0", "--block"},
       {"render D/in.wav", "needs an input and an output"},
       {"render D/in.wav D/out.wav --frobnicate", "unknown option"},
+      {"render D/in.wav D/out.wav --state D/garbage.wav", "cannot restore the state in 'D/garbage.wav'"},
+      {"render D/in.wav D/out.wav --state D/missing.bin", "cannot restore the state in 'D/missing.bin'"},
+      {"render D/in.wav D/out.wav --fxp D/garbage.wav", "cannot load the program file 'D/garbage.wav'"},
+      {"render D/in.wav D/out.wav --text D/garbage.wav", "cannot load the text preset 'D/garbage.wav'"},
+      {"render D/in.wav D/out.wav --preset 'Bass Grid'", "no preset named 'Bass Grid'"},
+      {"render D/in.wav D/out.wav --state", "--state needs a value"},
+      {"render D/in.wav D/out.wav --save-fxp D/nofolder/p.fxp", "cannot write 'D/nofolder/p.fxp'"},
   };
   for (const auto& c : cases) {
     std::ofstream(Path("out.wav")) << "precious";
     std::string args = c.args, message = c.message;
     for (std::string* s : {&args, &message})
-      for (size_t p; (p = s->find("D/")) != std::string::npos;) s->replace(p, 2, mDir + "/");
+      // The folder's own name may end in "D", so the search moves past each replacement.
+      for (size_t p = 0; (p = s->find("D/", p)) != std::string::npos; p += mDir.size() + 1)
+        s->replace(p, 2, mDir + "/");
     EXPECT_EQ(Run(args), 2) << c.args;
     EXPECT_NE(mStderr.find(message), std::string::npos) << c.args << ": " << mStderr;
     EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << c.args << ": " << mStderr;
+    if (std::string(c.args).find("--save") != std::string::npos) continue;  // written before
     std::ifstream kept(Path("out.wav"));
     std::string content;
     kept >> content;
@@ -182,7 +194,97 @@ TEST_F(RenderCommand, DemoWritesThreeFilesAndTwoSummaries) {
   for (float v : in) peak = std::max(peak, double(std::fabs(v)));
   EXPECT_GT(peak, 1.2) << "the material drives the clipper";
   EXPECT_EQ(std::count(mStdout.begin(), mStdout.end(), '\n'), 3) << mStdout;
-  EXPECT_NE(mStdout.find("demo-adaptive.wav: input peak"), std::string::npos) << mStdout;
+  // The adaptive setting clips: its output stays below full scale and its
+  // threshold glides below the default's, so it reduces more.
+  double inDb = 0, outDb = 0, grDb = 0, defaultGrDb = 0, ignored = 0;
+  const size_t adaptive = mStdout.find("demo-adaptive.wav: input peak");
+  const size_t plain = mStdout.find("demo-default.wav: input peak");
+  ASSERT_NE(adaptive, std::string::npos) << mStdout;
+  ASSERT_NE(plain, std::string::npos) << mStdout;
+  const char* kLine = ": input peak %lf dBFS, output peak %lf dBFS, largest gain reduction %lf dB";
+  ASSERT_EQ(std::sscanf(mStdout.c_str() + mStdout.find(':', adaptive), kLine, &inDb, &outDb, &grDb), 3);
+  ASSERT_EQ(std::sscanf(mStdout.c_str() + mStdout.find(':', plain), kLine, &ignored, &ignored, &defaultGrDb), 3);
+  EXPECT_LT(outDb, 0.0);
+  EXPECT_GT(inDb, outDb + 4.0);
+  EXPECT_GT(grDb, defaultGrDb);
+}
+
+// A setting chosen by preset name, kept in all three file kinds and read back
+// from each, renders the same samples; the files have their sizes.
+TEST_F(RenderCommand, SavedSettingsRenderLikeThePresetTheyCameFrom) {
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, Tone(20000, 2, 1.5));
+  const std::string io = "render '" + Path("in.wav") + "' '" + Path("out.wav") + "' ";
+  ASSERT_EQ(Run(io + "--preset 'Master2-MS-FREQ' --save-state '" + Path("s.bin") + "' --save-fxp '" +
+                Path("p.fxp") + "' --save-text '" + Path("t.txt") + "'"),
+            0)
+      << mStderr;
+  SF_INFO info;
+  const auto byPreset = ReadFile(Path("out.wav"), info);
+  struct Case {
+    const char* option;
+    const char* file;
+    std::streamoff size;
+  };
+  for (const Case c : {Case{"--state", "s.bin", 428}, Case{"--fxp", "p.fxp", 496}, Case{"--text", "t.txt", 0}}) {
+    SCOPED_TRACE(c.option);
+    std::ifstream f(Path(c.file), std::ios::binary | std::ios::ate);
+    ASSERT_TRUE(f.good());
+    if (c.size) {
+      EXPECT_EQ(f.tellg(), c.size);
+    }
+    std::remove(Path("out.wav").c_str());
+    ASSERT_EQ(Run(io + c.option + " '" + Path(c.file) + "'"), 0) << mStderr;
+    EXPECT_EQ(ReadFile(Path("out.wav"), info), byPreset);
+  }
+  // The default setting is another sound; --set applies over a loaded setting.
+  ASSERT_EQ(Run(io), 0);
+  EXPECT_NE(ReadFile(Path("out.wav"), info), byPreset);
+  ASSERT_EQ(Run(io + "--state '" + Path("s.bin") + "' --set Bypass=on"), 0);
+  EXPECT_EQ(ReadFile(Path("out.wav"), info), Tone(20000, 2, 1.5));
+}
+
+// The host's HPF and LPF settings decide the bands: a 6 kHz tone is mostly
+// in the high band under a 4 kHz LPF, so the mid band alone (soloed and
+// processed) loses most of it; with the LPF open the mid band is all of it.
+TEST_F(RenderCommand, BandSettingsSplitTheSignal) {
+  std::vector<float> tone(2 * 24000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = float(0.5 * std::sin(2.0 * M_PI * 6000.0 * double(i / 2) / 48000.0));
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, tone);
+  struct Case {
+    const char* lpf;
+    double lo, hi;  // the output peak's range, dBFS
+  };
+  for (const Case c : {Case{"20000", -6.5, -5.5}, Case{"4000", -40.0, -12.0}}) {
+    SCOPED_TRACE(c.lpf);
+    ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "' --set kMidSolo=on --set kMidProcess=on --set kFilterHigh=" + c.lpf), 0) << mStderr;
+    double out = 0.0;
+    ASSERT_EQ(std::sscanf(mStdout.c_str(), "input peak %*f dBFS, output peak %lf", &out), 1) << mStdout;
+    EXPECT_GT(out, c.lo);
+    EXPECT_LT(out, c.hi);
+  }
+}
+
+// The editor takes the same setting options, and --input runs a file through
+// the plug-in first, which the meters and the history then show.
+TEST_F(RenderCommand, EditorTakesTheSettingOptionsAndAnInput) {
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, Tone(48000, 2, 1.5));
+  auto picture = [&](const std::string& name) {
+    std::ifstream f(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  ASSERT_EQ(Run("editor '" + Path("quiet.png") + "' --preset Vocals"), 0) << mStderr;
+  ASSERT_EQ(Run("editor '" + Path("loud.png") + "' --preset Vocals --input '" + Path("in.wav") + "'"), 0)
+      << mStderr;
+  EXPECT_FALSE(picture("quiet.png").empty());
+  EXPECT_NE(picture("quiet.png"), picture("loud.png"));
+  ASSERT_EQ(Run("editor '" + Path("other.png") + "' --preset Vocals --save-fxp '" + Path("v.fxp") + "'"), 0);
+  ASSERT_EQ(Run("editor '" + Path("again.png") + "' --fxp '" + Path("v.fxp") + "'"), 0) << mStderr;
+  EXPECT_EQ(picture("other.png"), picture("again.png"));
+  for (const char* bad : {"--preset Nope", "--input /no/such.wav", "--text /no/such.txt"}) {
+    EXPECT_EQ(Run("editor '" + Path("bad.png") + "' " + bad), 2) << bad;
+    EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << bad << ": " << mStderr;
+    EXPECT_TRUE(picture("bad.png").empty()) << bad;
+  }
 }
 
 }  // namespace

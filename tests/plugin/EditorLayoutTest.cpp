@@ -22,10 +22,7 @@
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
 #include "plugin/FerromantleIdentity.h"
-#if __has_include("presets/QEX_IPresetControl.h")
 #include "presets/QEX_IPresetControl.h"
-#define FERRO_TEST_PRESET_CONTROL 1
-#endif
 
 namespace {
 
@@ -53,11 +50,7 @@ bool IsKind(IControl* c, Kind k) {
     case kLines: return t == typeid(HLineControl);
     case kStatus: return t == typeid(QEX_ITextMSGControl);
     case kLabel: return t == typeid(ITextControl);
-#ifdef FERRO_TEST_PRESET_CONTROL
     case kPresetButton: return t == typeid(QEX_IPresetControl);
-#else
-    case kPresetButton: return true;
-#endif
     case kAbout: return t == typeid(qexAboutBox);
   }
   return false;
@@ -213,9 +206,7 @@ TEST_F(EditorFixture, KeptPointersAreTheControlsAtTheirPlaces) {
       {plug->mHistory[4], 38},    {plug->mScale[0], 39},       {plug->mScale[2], 40},
       {plug->mScale[3], 41},      {plug->mScale[1], 42},       {plug->mThreshLines, 44},
       {plug->mChannelLabel[0], 46}, {plug->mChannelLabel[1], 47},
-#ifdef FERRO_TEST_PRESET_CONTROL
       {plug->mPresetControl, 48},
-#endif
   };
   for (const auto& [ptr, idx] : kept) EXPECT_EQ(ptr, g->GetControl(idx)) << idx;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/host/PluginHost.h"
 #include "framework/plug/HostIdentity.h"
 #include "plugin/FactoryPresets.h"
 #include "plugin/Ferromantle.h"
@@ -55,16 +57,11 @@ std::vector<uint8_t> ExpectedChunk(const FactoryPreset& preset) {
   return bytes;
 }
 
+// The constructor builds the preset button and gives it the factory presets.
 std::unique_ptr<Ferromantle> MakeWithPresetControl() {
   auto plug = std::make_unique<Ferromantle>(
       IPlugInstanceInfo{"com.Qex-Audio.audiounit.Ferromantle", "Ferromantle_View"});
-  const IColor transparent(0, 0, 0, 0);
-  auto* control = new QEX_IPresetControl(plug.get(), IRECT(1, 488, 16, 503), IRECT(20, 488, 35, 503),
-                                         &transparent, ParamEnumNames, &plug->mIsLoading, "",
-                                         plug->GetHub());
-  plug->GetGUI()->AttachControl(control);
-  plug->mPresetControl = control;
-  plug->MakeFactoryPresets();
+  EXPECT_NE(plug->mPresetControl, nullptr);
   return plug;
 }
 
@@ -193,6 +190,82 @@ TEST(FactoryPresets, EachMenuTextSetsItsChunksValues) {
       std::memcpy(&stored, chunk.data() + 52 + 8 * id, sizeof stored);
       EXPECT_NEAR(plug->GetParam(id)->Value(), stored, 1e-6) << ParamEnumNames[id];
     }
+  }
+}
+
+TEST(FactoryPresets, HostListsTheFifteenSlotsInOrderExceptInTwistedWave) {
+  struct Case {
+    const char* bundleId;
+    size_t count;
+  };
+  for (const Case c : {Case{"com.apple.logic10", 15}, Case{"com.twistedwave.twistedwave", 0}}) {
+    SCOPED_TRACE(c.bundleId);
+    PluginHost host(MakePlug, c.bundleId);
+    ASSERT_TRUE(host.Open());
+    host.Initialize();
+    const std::vector<std::string> names = host.ListPresets();
+    ASSERT_EQ(names.size(), c.count);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], FactoryPresets()[i].slotName);
+  }
+}
+
+// A host opened, initialised and running at 44.1 kHz.
+struct OpenHost {
+  OpenHost() : host(MakePlug, "com.apple.logic10") {
+    host.Open();
+    host.Initialize();
+    host.SetSampleRate(44100.0);
+    host.SetMaxBlockSize(512);
+  }
+  Ferromantle& Plug() { return *static_cast<Ferromantle*>(host.Plug()); }
+  void ApplyMenuText(int row) {
+    const PresetEntry& entry = Plug().mPresetControl->FactoryPresets()[static_cast<size_t>(row)];
+    ASSERT_TRUE(Plug().mPresetControl->ApplyTextPreset(entry.text, entry.name));
+  }
+  // Stereo blocks of 512 through the host: silence until an oversampling
+  // change has faded in, then a burst of noise that clips at every setting.
+  std::vector<float> RenderBurst() {
+    std::vector<float> l(512), r(512), out;
+    float* io[2] = {l.data(), r.data()};
+    for (int guard = 0; Plug().mFadeIn && guard < 1000; ++guard) {
+      std::fill(l.begin(), l.end(), 0.0f);
+      std::fill(r.begin(), r.end(), 0.0f);
+      host.Render(io, io, 2, 512);
+    }
+    unsigned seed = 12345u;
+    for (int block = 0; block < 16; ++block) {
+      for (size_t i = 0; i < 512; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        l[i] = 1.6f * (float(seed >> 8) / float(1u << 24) * 2.0f - 1.0f);
+        r[i] = 0.7f * l[i] + 0.3f * std::sin(0.05f * float(block * 512 + int(i)));
+      }
+      host.Render(io, io, 2, 512);
+      out.insert(out.end(), l.begin(), l.end());
+      out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+  }
+  PluginHost host;
+};
+
+// Each slot the host restores sets what its menu text sets, to six decimals,
+// and leaves the engine in the same state (bands, thresholds, oversampling):
+// each factory text preset and its host preset sound the same.
+TEST(FactoryPresets, EachHostSlotAndItsMenuTextSetTheSameValuesAndSound) {
+  for (int i = 0; i < kNumFactoryPresets; ++i) {
+    SCOPED_TRACE(FactoryPresets()[static_cast<size_t>(i)].slotName);
+    OpenHost byHost, byMenu;
+    ASSERT_TRUE(byHost.host.ChoosePreset(i));
+    byMenu.ApplyMenuText(i);
+    for (int id = 0; id < kNumSavedParams; ++id)
+      EXPECT_NEAR(byHost.host.GetParameter(id), byMenu.host.GetParameter(id), 1e-6) << ParamEnumNames[id];
+    EXPECT_EQ(bool(byHost.Plug().mHasLowBand), bool(byMenu.Plug().mHasLowBand));
+    EXPECT_EQ(bool(byHost.Plug().mHasHighBand), bool(byMenu.Plug().mHasHighBand));
+    const std::vector<float> a = byHost.RenderBurst(), b = byMenu.RenderBurst();
+    ASSERT_EQ(a.size(), b.size());
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, double(std::fabs(a[k] - b[k])));
+    EXPECT_LT(worst, 1e-4);
   }
 }
 

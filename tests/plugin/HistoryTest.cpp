@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "presets/QEX_IPresetControl.h"
 #include "tests/plugin/TestEditor.h"
 
 namespace {
@@ -141,6 +144,41 @@ TEST(UndoHistory, AStepOnASentinelCopiesItAcross) {
   EXPECT_TRUE(ed.plug->mUndo.UndoStack().front().IsSentinel());
 }
 
+// A preset, a restored state or a text preset changes the values without a
+// gesture; undoing the next change must land on the loaded value.
+TEST(UndoHistory, UndoAfterALoadLandsOnTheLoadedValue) {
+  struct Case {
+    const char* what;
+    void (*load)(TestEditor&);
+  };
+  const Case cases[] = {
+      {"host preset", [](TestEditor& ed) { ASSERT_TRUE(ed.host.ChoosePreset(std::string("Bass Grit"))); }},
+      {"saved state",
+       [](TestEditor& ed) {
+         ed.host.SetParameter(kOutGain, 2.5);
+         ByteChunk chunk;
+         ASSERT_TRUE(ed.plug->SerializeState(&chunk));
+         ed.host.SetParameter(kOutGain, 0.0);
+         ed.Gesture(kInGain, 1.0);  // a record, so the snapshot is taken at 0 dB output gain
+         ASSERT_GT(ed.plug->UnserializeState(&chunk, 0), 0);
+       }},
+      {"text preset",
+       [](TestEditor& ed) {
+         const PresetEntry& entry = ed.plug->mPresetControl->FactoryPresets()[1];  // "Bass Grit"
+         ASSERT_TRUE(ed.plug->mPresetControl->ApplyTextPreset(entry.text, entry.name));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEditor ed;
+    c.load(ed);
+    ASSERT_DOUBLE_EQ(ed.Value(kOutGain), 2.5);
+    ed.Gesture(kOutGain, -1.0);
+    ed.Press(kUndo);
+    EXPECT_NEAR(ed.Value(kOutGain), 2.5, 1e-9);  // through the normalised value
+  }
+}
+
 TEST(ABStore, SwitchStoresTheSlotLeftAndRecallsTheOther) {
   TestEditor ed;
   ed.Gesture(kClipShape, 0.7);
@@ -181,6 +219,33 @@ TEST(ABStore, CopyTakesTheCurrentSlotAndItsPanelAcross) {
   ed.plug->SetParameterFromGUI(kABCompare, 1.0);
   EXPECT_EQ(ed.Value(kMix), 40.0);
   EXPECT_EQ(ed.plug->mAB.GetPanel(), kEQ);
+}
+
+// A recall applies its values in id order, the end threshold (3) before Link
+// (8): a slot with Link off recalled over one with Link on must still give
+// the engine its own end threshold.
+TEST(ABStore, RecallGivesTheEngineTheSlotsEndThresholdAfterLink) {
+  TestEditor ed;
+  ed.host.SetParameter(kThreshStart, -6.0);
+  ed.host.SetParameter(kThreshStop, -12.0);
+  ed.plug->SetParameterFromGUI(kABCompare, 1.0);  // A stored, B recalled (the same)
+  ed.host.SetParameter(kThreshStop, -3.0);
+  ed.host.SetParameter(kLink, 1.0);
+  ed.plug->SetParameterFromGUI(kABCompare, 0.0);  // back to A: Link off, -12 dB
+  ASSERT_EQ(ed.Value(kLink), 0.0);
+  ASSERT_EQ(ed.Value(kThreshStop), -12.0);
+  EXPECT_DOUBLE_EQ(ed.plug->mThreshStop, ed.plug->GetParam(kThreshStop)->DBToAmp());
+}
+
+// A reset keeps the setting and refreshes the current slot with it.
+TEST(ABStore, ResetStoresTheCurrentValuesInTheCurrentSlot) {
+  TestEditor ed;
+  ed.plug->SetParameterFromGUI(kABCompare, 1.0);
+  ed.host.SetParameter(kMix, 30.0);
+  ed.host.Reset();
+  EXPECT_EQ(ed.plug->mAB.Slot(1)[kMix], 30.0);
+  EXPECT_EQ(ed.plug->mAB.Slot(0)[kMix], 100.0);
+  EXPECT_EQ(ed.plug->mAB.GetPanel(), -1);
 }
 
 struct StoreCase {

@@ -42,21 +42,17 @@ class WatchedPlug : public Ferromantle {
   bool mutexFreeDuringNotice = true;
 };
 
-// A plug-in with its editor on a headless platform, a preset button made as
-// the editor layout makes it, and the factory presets given to it.
+// A plug-in with its editor on a headless platform; the constructor has built
+// the preset button and given it the factory presets.
 class PresetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     plug = std::make_unique<WatchedPlug>();
     gui = plug->GetGUI();
     gui->SetPlatform(&platform);
-    const IColor transparent(0, 0, 0, 0);
-    control = new QEX_IPresetControl(plug.get(), IRECT(1, 488, 16, 503), IRECT(20, 488, 35, 503),
-                                     &transparent, ParamEnumNames, &plug->mIsLoading, "",
-                                     plug->GetHub());
-    gui->AttachControl(control);
-    plug->mPresetControl = control;
-    plug->MakeFactoryPresets();
+    plug->PruneUninitializedPresets();  // as a host does at open
+    control = plug->mPresetControl;
+    ASSERT_NE(control, nullptr);
     status.Register(plug->GetHub());
     folder = std::filesystem::temp_directory_path() /
              ("presets_" + std::to_string(::getpid()) + "_" +

@@ -154,3 +154,52 @@ TEST_F(PresetMenu, FactoryChoiceBringsRangeKnobsBackToTheirFirstSet) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uintmax_t SizeOf(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+// The program and bank actions through the menu: what each writes, what it
+// reports, and a refused file that reports nothing and changes nothing. A
+// program load brings back the saved setting; a bank load restores the
+// bank's current slot, which still holds the constructed setting.
+TEST_F(PresetMenu, ProgramAndBankActionsWriteReadAndReport) {
+  Set(kInGain, 6.5);
+  Set(kMix, 40.0);
+  Choose({QEX_IPresetControl::kLoadFXP});  // cancelled; the notice applies the values
+  struct Step {
+    int item;
+    const char* file;
+    const char* report;    // nullptr: nothing after the cleared line
+    std::uintmax_t size;   // of the file afterwards (0: none)
+    double gain, mix;      // afterwards; a load starts from -3 dB input gain
+  };
+  const Step steps[] = {
+      {QEX_IPresetControl::kSaveFXP, "p.fxp", "Saved to FXP", 496, 6.5, 40.0},
+      {QEX_IPresetControl::kSaveFXB, "b.fxb", "Saved to FXB", 6879, 6.5, 40.0},
+      {QEX_IPresetControl::kLoadFXP, "p.fxp", "Loaded from FXP", 496, 6.5, 40.0},
+      {QEX_IPresetControl::kLoadFXB, "b.fxb", "Loaded from FXB", 6879, 0.0, 100.0},
+      {QEX_IPresetControl::kLoadFXP, "b.fxb", nullptr, 6879, -3.0, 100.0},  // a bank is no program
+      {QEX_IPresetControl::kLoadFXB, "missing.fxb", nullptr, 0, -3.0, 100.0},
+      {QEX_IPresetControl::kSaveFXP, "no/such/folder/p.fxp", nullptr, 0, -3.0, 100.0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.file);
+    status.texts.clear();
+    platform.QueueFilePath(Path(s.file));
+    if (s.item == QEX_IPresetControl::kLoadFXP || s.item == QEX_IPresetControl::kLoadFXB) Set(kInGain, -3.0);
+    Choose({s.item});
+    std::vector<std::string> expected{""};
+    if (s.report) expected.push_back(s.report);
+    EXPECT_EQ(status.texts, expected);
+    EXPECT_EQ(SizeOf(Path(s.file)), s.size);
+    EXPECT_DOUBLE_EQ(Value(kInGain), s.gain);
+    EXPECT_DOUBLE_EQ(Value(kMix), s.mix);
+  }
+}
+
+}  // namespace

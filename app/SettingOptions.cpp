@@ -1,0 +1,129 @@
+#include "app/SettingOptions.h"
+
+#include <string_view>
+
+#include "framework/host/PluginHost.h"
+#include "plugin/Ferromantle.h"
+#include "presets/QEX_IPresetControl.h"
+
+const char* const kSettingOptionsHelp =
+    "  --set NAME=VALUE  set a parameter; NAME is an enum name (kInGain) or a\n"
+    "                    display name (\"Input Gain\"), VALUE a number in the\n"
+    "                    parameter's unit or a display text (on, off, 4X, Max);\n"
+    "                    values out of range are clamped with a warning\n"
+    "  --state FILE      start from a saved host state (as --save-state writes it)\n"
+    "  --preset NAME     start from a factory preset, by the name the host lists\n"
+    "                    ('ferromantle presets', second column)\n"
+    "  --fxp FILE        start from a program file\n"
+    "  --text FILE       start from a text preset file\n"
+    "  --save-state FILE, --save-fxp FILE, --save-text FILE\n"
+    "                    keep the setting used as a host state, a program file\n"
+    "                    or a text preset\n"
+    "The setting is built in this order: state, preset, program, text, --set\n"
+    "(HPF and LPF first: the band switches exist only once a corner splits).\n";
+
+namespace {
+
+struct ValueOption {
+  std::string_view flag;
+  std::string SettingOptions::*field;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--state", &SettingOptions::state},          {"--preset", &SettingOptions::preset},
+    {"--fxp", &SettingOptions::fxp},              {"--text", &SettingOptions::text},
+    {"--save-state", &SettingOptions::saveState}, {"--save-fxp", &SettingOptions::saveFxp},
+    {"--save-text", &SettingOptions::saveText},
+};
+
+Ferromantle& PlugOf(PluginHost& host) { return *static_cast<Ferromantle*>(host.Plug()); }
+
+}  // namespace
+
+OptionTaken TakeSettingOption(const std::vector<std::string>& args, size_t& i,
+                              SettingOptions& options, std::string& error) {
+  const std::string& a = args[i];
+  if (a.rfind("--set=", 0) == 0) {
+    options.assignments.push_back(a.substr(6));
+    return OptionTaken::kYes;
+  }
+  std::string* field = nullptr;  // none for --set, whose values are collected
+  if (a != "--set") {
+    for (const ValueOption& o : kValueOptions)
+      if (a == o.flag) field = &(options.*o.field);
+    if (!field) return OptionTaken::kNo;
+  }
+  if (i + 1 == args.size() || args[i + 1].empty()) {
+    error = a + (field ? " needs a value" : " needs NAME=VALUE");
+    return OptionTaken::kError;
+  }
+  const std::string& value = args[++i];
+  if (field) *field = value;
+  else options.assignments.push_back(value);
+  return OptionTaken::kYes;
+}
+
+bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& settings,
+                  std::string& error, std::vector<std::string>& warnings) {
+  PluginHost host(MakePlug);
+  if (!host.Open()) {
+    error = "the plug-in did not open";
+    return false;
+  }
+  host.Initialize();
+  settings.clear();
+  for (const std::string& assignment : options.assignments) {
+    ParamSetting setting;
+    if (!ParseParamSetting(*host.Plug(), assignment, setting, error, warnings)) return false;
+    settings.push_back(setting);
+  }
+  return ApplySetting(host, options, settings, error);
+}
+
+bool ApplySetting(PluginHost& host, const SettingOptions& options,
+                  const std::vector<ParamSetting>& settings, std::string& error) {
+  Ferromantle& plug = PlugOf(host);
+  if (!options.state.empty() && !host.RestoreStateFromFile(options.state)) {
+    error = "cannot restore the state in '" + options.state + "' (not a state of this plug-in)";
+    return false;
+  }
+  if (!options.preset.empty() && !host.ChoosePreset(options.preset)) {
+    error = "no preset named '" + options.preset + "' (see 'ferromantle presets')";
+    return false;
+  }
+  if (!options.fxp.empty() && !plug.LoadProgramFromFXP(options.fxp.c_str())) {
+    error = "cannot load the program file '" + options.fxp + "'";
+    return false;
+  }
+  if (!options.text.empty() &&
+      !(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFile(options.text))) {
+    error = "cannot load the text preset '" + options.text + "'";
+    return false;
+  }
+  // The band switches, gains and solos exist only while a corner splits the
+  // signal (the band logic resets them otherwise), so the corners go first
+  // and the rest follow in the order given.
+  auto isCorner = [](const ParamSetting& s) { return s.id == kFilterLow || s.id == kFilterHigh; };
+  for (const ParamSetting& s : settings)
+    if (isCorner(s)) host.SetParameter(s.id, s.value);
+  for (const ParamSetting& s : settings)
+    if (!isCorner(s)) host.SetParameter(s.id, s.value);
+  return true;
+}
+
+bool SaveSetting(PluginHost& host, const SettingOptions& options, std::string& error) {
+  Ferromantle& plug = PlugOf(host);
+  if (!options.saveState.empty() && !host.SaveStateToFile(options.saveState)) {
+    error = "cannot write '" + options.saveState + "'";
+    return false;
+  }
+  if (!options.saveFxp.empty() && !plug.SaveProgramAsFXP(options.saveFxp.c_str())) {
+    error = "cannot write '" + options.saveFxp + "'";
+    return false;
+  }
+  if (!options.saveText.empty() &&
+      !(plug.mPresetControl && plug.mPresetControl->SaveTextPresetFile(options.saveText))) {
+    error = "cannot write '" + options.saveText + "'";
+    return false;
+  }
+  return true;
+}

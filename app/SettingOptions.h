@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/ParamLookup.h"
+
+class PluginHost;
+
+// The options that choose a setting and keep it, shared by the commands
+// that run the plug-in. A setting is built in this order: a saved host
+// state, a host preset, a program file, a text preset, then the --set
+// assignments over whatever those gave.
+struct SettingOptions {
+  std::vector<std::string> assignments;  // NAME=VALUE, as given
+  std::string state, preset, fxp, text;
+  std::string saveState, saveFxp, saveText;
+};
+
+enum class OptionTaken { kNo, kYes, kError };
+
+// Takes args[i] (and the value after it, moving i on) when it is one of the
+// shared options; kError with a one-line reason when its value is missing.
+OptionTaken TakeSettingOption(const std::vector<std::string>& args, size_t& i,
+                              SettingOptions& options, std::string& error);
+
+// The option lines of the commands' help texts.
+extern const char* const kSettingOptionsHelp;
+
+// Resolves the assignments and tries the whole setting on a fresh instance,
+// so that a refused file or an unknown name is reported before any audio is
+// read or any output written. Warnings (clamped values) are added.
+bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& settings,
+                  std::string& error, std::vector<std::string>& warnings);
+
+// Applies the setting to an opened and initialised host.
+bool ApplySetting(PluginHost& host, const SettingOptions& options,
+                  const std::vector<ParamSetting>& settings, std::string& error);
+
+// Writes the files the --save-* options ask for, from the host's setting.
+bool SaveSetting(PluginHost& host, const SettingOptions& options, std::string& error);
