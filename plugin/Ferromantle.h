@@ -99,6 +99,8 @@ class Ferromantle : private HubOwner, public IPlugAU {
 
   // ---- control of loading and messages
   bool mIsLoading = false;
+  // Set while every state parameter is re-applied in id order.
+  bool mApplyingState = false;
   // The hub HubOwner keeps: the editor's controls unregister from it after
   // the plug-in's own destructor body has run, so it lives in a base.
   ZeroObjectHub* mHub = nullptr;
