@@ -71,7 +71,9 @@ void QEX_IKnobControlText::SelectRangeSet(int index, bool useGiven, double value
   p->Set(v);
   mValue = mLastValue = p->GetNormalized(v);
   mABPoint = mPrevValue = p->GetNormalized(s.mDefault);
-  mUnitText = s.mUnit.empty() ? std::string() : " " + s.mUnit;
+  // The text drawn after the value has room for 15 characters, the space
+  // included; a longer unit is cut rather than spilling out of the box.
+  mUnitText = s.mUnit.empty() ? std::string() : (" " + s.mUnit).substr(0, kMaxUnitText);
 
   // A box under the knob wide enough for the longest value with its unit.
   const int c = std::max(DigitsOf(s.mMin), DigitsOf(s.mMax)) + p->GetPrecision();

@@ -21,6 +21,8 @@ class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
   // Menu items of the context menu; range sets follow from kFirstSetItem.
   enum EMenuItem { kSwitchAB = 0, kSetNewAB = 1, kResetDefault = 2, kFirstSetItem = 4 };
   static constexpr double kGearing = 4.0;
+  // Characters of the unit text: a space and a unit of up to 14.
+  static constexpr size_t kMaxUnitText = 15;
 
   QEX_IKnobControlText(IPlugBase* plug, IRECT rect, int paramIdx, IBitmap* bitmap, IText* style,
                        ZeroObjectHub* hub);

@@ -21,7 +21,7 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   SetFirstActionParam(kUndo);
 
   // Step 4: the hub exists before anything registers with it.
-  mHub = new ZeroObjectHub();
+  mHub = mOwnedHub.get();
   mIsLoading = false;
   mCurrentPanel = kAdv;
   mThreshL = mThreshR = mHeldThreshL = mHeldThreshR = 1.0;
@@ -92,9 +92,9 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
 Ferromantle::~Ferromantle() {
   // The engine's members go with the object: band lines, filter stages,
   // oversampler halves and followers (which unregister from the hub).
-  // The hub is deliberately not freed: the framework's destructor runs after
-  // this body and deletes the editor, whose controls unregister from the hub
-  // one by one. It stays allocated for the life of the process.
+  // The hub is not freed here: the framework's destructor runs after this
+  // body and deletes the editor, whose controls unregister from the hub one
+  // by one. HubOwner, a base destroyed after the framework's, frees it.
 }
 
 IPlugBase* MakePlug() {

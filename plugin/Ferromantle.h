@@ -15,6 +15,7 @@
 #include "plugin/core/ZeroObject.h"
 #include "plugin/CrossoverHandover.h"
 #include "plugin/EngineGuard.h"
+#include "plugin/HubOwner.h"
 #include "presets/ABCompare.h"
 #include "presets/Undo.h"
 
@@ -43,7 +44,7 @@ class QEX_IKnobControlText;
 // processing (FerromantleProcess.cpp), one channel's band split and clipper
 // (FerromantleChannel.h), reset (FerromantleReset.cpp), the oversampling
 // and crossover set-ups (FerromantleSetup.cpp).
-class Ferromantle : public IPlugAU {
+class Ferromantle : private HubOwner, public IPlugAU {
  public:
   explicit Ferromantle(const IPlugInstanceInfo& info);
   ~Ferromantle() override;
@@ -102,8 +103,10 @@ class Ferromantle : public IPlugAU {
 
   // ---- control of loading and messages
   bool mIsLoading = false;
-  // Owned, never freed: the editor's controls unregister from it after the
-  // plug-in's own destructor body has run (see ~Ferromantle).
+  // Set while every state parameter is re-applied in id order.
+  bool mApplyingState = false;
+  // The hub HubOwner keeps: the editor's controls unregister from it after
+  // the plug-in's own destructor body has run, so it lives in a base.
   ZeroObjectHub* mHub = nullptr;
 
   // ---- parameter copies, in the units the engine and the editor want

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 
 #include "plugin/Ferromantle.h"
 
@@ -22,6 +23,13 @@ void Ferromantle::OnEngineParamChange(int id) {
   const IParam* p = GetParam(id);
   const double v = p->Value();
   const bool on = v != 0.0;
+  // The host is not told, as with a band that vanishes. A whole-state pass
+  // applies the ids one by one and some are still to come: it leaves the
+  // parameters alone and settles them once at its end.
+  auto ClearSoloParams = [this](std::initializer_list<int> others) {
+    if (mApplyingState) return;
+    for (int other : others) GetParam(other)->Set(0.0);
+  };
   switch (id) {
     case kInGain: mInGain = p->DBToAmp(); break;
     case kOutGain: mOutGain = p->DBToAmp(); break;
@@ -66,20 +74,32 @@ void Ferromantle::OnEngineParamChange(int id) {
     case kFilterLow: mHpfHz = v; break;
     case kFilterHigh: mLpfHz = v; break;
     case kGainSelect: mGainSelect = static_cast<int>(v); break;
+    // Solos exclude each other. The solo switched on takes the others off in
+    // the engine and in their parameters too (their controls are moved by the
+    // panel concern): the saved state holds parameters only, so a project
+    // reload must find there the one solo that is in force, not every solo
+    // that was ever switched on. Switching a solo off leaves the others
+    // alone; a repeated "off" from automation must not silence another band.
     case kLowSolo:
       mLowSolo = on;
-      // Solos exclude each other; switching Low Solo off clears the others'
-      // members too (the controls are moved by the panel concern).
-      mMidSolo = false;
-      mHighSolo = false;
+      if (on) {
+        mMidSolo = mHighSolo = false;
+        ClearSoloParams({kMidSolo, kHiSolo});
+      }
       break;
     case kMidSolo:
       mMidSolo = on;
-      if (on) mLowSolo = mHighSolo = false;
+      if (on) {
+        mLowSolo = mHighSolo = false;
+        ClearSoloParams({kLowSolo, kHiSolo});
+      }
       break;
     case kHiSolo:
       mHighSolo = on;
-      if (on) mLowSolo = mMidSolo = false;
+      if (on) {
+        mLowSolo = mMidSolo = false;
+        ClearSoloParams({kLowSolo, kMidSolo});
+      }
       break;
     case kLowGain: mLowGain = p->DBToAmp(); break;
     case kMidGain: mMidGain = p->DBToAmp(); break;
@@ -89,13 +109,19 @@ void Ferromantle::OnEngineParamChange(int id) {
     case kSGain: mSGain = p->DBToAmp(); break;
     case kMProc: mMProcess = on; break;
     case kSProc: mSProcess = on; break;
-    case kMsolo:
+    case kMsolo:  // as the band solos; the S Solo control is moved by the panel concern
       mMSolo = on;
-      if (on) mSSolo = false;  // the S Solo control is moved by the panel concern
+      if (on) {
+        mSSolo = false;
+        ClearSoloParams({kSsolo});
+      }
       break;
     case kSsolo:
       mSSolo = on;
-      if (on) mMSolo = false;
+      if (on) {
+        mMSolo = false;
+        ClearSoloParams({kMsolo});
+      }
       break;
     case kStereoWidth: mWidth = v * 0.01; break;
     case kMix: mMix = v * 0.01; break;

@@ -40,6 +40,9 @@ void Ferromantle::Reset() {
     for (const auto& t : kLateFollowerTimes)
       mEnv[t.index].SetTimes(t.attackMs, t.releaseMs, fs, t.k);
   }
+  // The crossovers are designed for a sample rate; one set after they were
+  // designed (a host changes the stream format) needs them designed again.
+  SetupCrossovers();
   if (mLatencyPending) {
     SetLatency(mLatencyRequest);
     if (GetLatency() == mLatencyRequest) mLatencyPending = false;

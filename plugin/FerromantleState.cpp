@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "controls/QEX_IKnobControlText.h"
 #include "plugin/Ferromantle.h"
@@ -147,8 +148,19 @@ int Ferromantle::UnserializeState(const ByteChunk* chunk, int startPos) {
 }
 
 void Ferromantle::ReapplyStateParams() {
+  mApplyingState = true;
   for (int i = 0; i < kUndo; ++i) OnParamChange(i);
   OnParamChange(kThreshStop);
+  mApplyingState = false;
+  // A state may hold several solos on (layouts written before the solos
+  // excluded each other in their parameters); the last in id order is in
+  // force now, and the others' parameters follow their members so that the
+  // state saved next says what the engine does.
+  const std::pair<int, const Relaxed<bool>*> solos[] = {
+      {kLowSolo, &mLowSolo}, {kMidSolo, &mMidSolo}, {kHiSolo, &mHighSolo},
+      {kMsolo, &mMSolo},     {kSsolo, &mSSolo}};
+  for (const auto& [id, member] : solos)
+    if (!*member) GetParam(id)->Set(0.0);
 }
 
 void Ferromantle::PresetsChangedByHost() {

@@ -56,10 +56,14 @@ bool IPlugBase::SaveBankAsFXB(const char* path) {
 bool IPlugBase::LoadBankFromFXB(const char* path) {
   if (!path || !*path) return false;
   const auto read = ReadFileBytes(path);
-  if (!read) return false;
-  const std::vector<uint8_t>& file = *read;
+  return read && LoadBankFromFXBBytes(read->data(), read->size());
+}
+
+bool IPlugBase::LoadBankFromFXBBytes(const uint8_t* data, size_t size) {
+  if (!data || size < static_cast<size_t>(kBankProgramsOffset) || size > kMaxPresetFileSize) return false;
+  const std::vector<uint8_t> file(data, data + size);
   const uint8_t* b = file.data();
-  if (file.size() < static_cast<size_t>(kBankProgramsOffset) || ReadU32BE(b) != kFileMagic ||
+  if (ReadU32BE(b) != kFileMagic ||
       ReadI32BE(b + kProgramIdOffset) != GetUniqueID())
     return false;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,10 @@ class IPlugBase {
   bool LoadProgramFromFXP(const char* path);
   bool SaveBankAsFXB(const char* path);
   bool LoadBankFromFXB(const char* path);
+  // The same loads from a file's bytes in memory (the path loads read the
+  // file and call these); a buffer above kMaxPresetFileSize is refused.
+  bool LoadProgramFromFXPBytes(const uint8_t* data, size_t size);
+  bool LoadBankFromFXBBytes(const uint8_t* data, size_t size);
 
  protected:
   // The saved-parameter count: the first mParamCount parameters are the

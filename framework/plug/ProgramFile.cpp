@@ -57,9 +57,12 @@ bool IPlugBase::SaveProgramAsFXP(const char* path) {
 bool IPlugBase::LoadProgramFromFXP(const char* path) {
   if (!path || !*path) return false;
   const auto read = ReadFileBytes(path);
-  if (!read) return false;
-  const std::vector<uint8_t>& file = *read;
-  if (file.size() < static_cast<size_t>(kProgramHeaderSize)) return false;
+  return read && LoadProgramFromFXPBytes(read->data(), read->size());
+}
+
+bool IPlugBase::LoadProgramFromFXPBytes(const uint8_t* data, size_t size) {
+  if (!data || size < static_cast<size_t>(kProgramHeaderSize) || size > kMaxPresetFileSize) return false;
+  const std::vector<uint8_t> file(data, data + size);
   const uint8_t* b = file.data();
   if (ReadU32BE(b) != kFileMagic || ReadI32BE(b + kProgramFormatOffset) != kProgramFormatVersion ||
       ReadI32BE(b + kProgramIdOffset) != GetUniqueID() ||

@@ -21,8 +21,10 @@ struct ControlFixture {
   }
   ~ControlFixture() { g->SetPlatform(nullptr); }
 
+  // Declared first, destroyed last: the editor's controls unregister from
+  // the hub while the plug-in deletes its editor.
+  ZeroObjectHub hub;
   HeadlessPlatform platform;
   IPlugBase plug;
   IGraphics* g = nullptr;
-  ZeroObjectHub hub;
 };

@@ -91,6 +91,18 @@ TEST(HLine, TheBarTrailsTheMouseUntilTheValueMoves) {
   EXPECT_EQ(f.g->GetPixel(565, f.lines->DrawnY(0) - 2), 0xffff0000u);
 }
 
+TEST(HLine, AddLineStopsAtTheLastOfTheLineSlots) {
+  ControlFixture f;
+  static const IColor c(255, 0, 255, 0);
+  double lo = 0.0, hi = 1.0;
+  auto* lines = new HLineControl(&f.plug, IRECT(44, kT, 566, kB), &c, 0, &lo, &hi, nullptr, true,
+                                 &f.hub, 1.0, 1.0, -24.0);
+  f.g->AttachControl(lines);
+  for (int i = 1; i < HLineControl::kMaxLines + 10; ++i) lines->AddLine(i % 2, &c);
+  EXPECT_EQ(lines->NLines(), HLineControl::kMaxLines);
+  f.g->OnTimer();  // draws every line without leaving the arrays
+}
+
 TEST(HLine, AHiddenLineIsNotDrawn) {
   LineFixture f;
   f.lines->SetLineHidden(0, true);

@@ -44,6 +44,27 @@ TEST(Knob, TextBoxFitsTheLongestValueOfTheSet) {
   EXPECT_EQ(f.knob->EnvelopeMin(), -44.0);
 }
 
+struct UnitCase {
+  const char* unit;
+  const char* text;
+};
+
+class KnobUnitText : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(KnobUnitText, IsASpaceAndTheUnitCutToFifteenCharacters) {
+  KnobFixture f;
+  RangeSet set = kMastering;
+  set.mUnit = GetParam().unit;
+  f.knob->AddRangeSet(set);
+  f.knob->SelectRangeSet(1, false);
+  EXPECT_EQ(f.knob->UnitText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, KnobUnitText,
+                         ::testing::Values(UnitCase{"", ""}, UnitCase{"ms", " ms"},
+                                           UnitCase{"abcdefghijklmn", " abcdefghijklmn"},
+                                           UnitCase{"abcdefghijklmnopqrstuvwxyz", " abcdefghijklmn"}));
+
 TEST(Knob, ABToggleGoesToThePointAndBackToTheKnobsOwnValue) {
   KnobFixture f;
   f.knob->OnMouseDrag(0, 0, 0, 70, nullptr);  // down a quarter: 0.75

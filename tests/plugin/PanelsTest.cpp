@@ -184,18 +184,32 @@ TEST(Panels, WhileLoadingTheBandsAreLeftAlone) {
   EXPECT_FALSE(ed.Hidden(kLowGain));
 }
 
-TEST(Panels, SolosExcludeEachOtherOnTheControlsOnly) {
+TEST(Panels, SolosExcludeEachOtherOnTheControlsAndParameters) {
   TestEditor ed;
   ed.host.SetParameter(kFilterLow, 100.0);
   ed.host.SetParameter(kMidSolo, 1.0);
+  ed.host.ClearEvents();
   ed.host.SetParameter(kLowSolo, 1.0);
   EXPECT_EQ(ed.Shown(kMidSolo), 0.0);
-  EXPECT_EQ(ed.Value(kMidSolo), 1.0);
+  EXPECT_EQ(ed.Value(kMidSolo), 0.0);
   EXPECT_FALSE(ed.plug->mMidSolo);
+  EXPECT_TRUE(ed.host.Events().empty()) << "the host is not told of the solo taken off";
   ed.host.SetParameter(kSsolo, 1.0);
   ed.host.SetParameter(kMsolo, 1.0);
   EXPECT_EQ(ed.Shown(kSsolo), 0.0);
+  EXPECT_EQ(ed.Value(kSsolo), 0.0);
+  EXPECT_FALSE(ed.plug->mSSolo);
   EXPECT_EQ(ed.plug->mDirtyPanel, kMS);
+}
+
+TEST(Panels, ASoloSwitchedOffLeavesTheOtherSolosAlone) {
+  TestEditor ed;
+  ed.host.SetParameter(kFilterLow, 100.0);
+  ed.host.SetParameter(kMidSolo, 1.0);
+  ed.host.SetParameter(kLowSolo, 0.0);  // already off: automation writing the same value
+  EXPECT_TRUE(ed.plug->mMidSolo);
+  EXPECT_EQ(ed.Value(kMidSolo), 1.0);
+  EXPECT_EQ(ed.Shown(kMidSolo), 1.0);
 }
 
 TEST(Panels, LinkGraysTheEndControlsAndLocksItsLine) {

@@ -338,6 +338,100 @@ TEST(StateChunk, ARestoreDecidesTheBandsFromTheRestoredCorners) {
   EXPECT_EQ(outA, outB);
 }
 
+// The solo switches in force, as the engine holds them: low, mid, high, M, S.
+using SoloMembers = std::array<bool, 5>;
+SoloMembers SolosOf(const Ferromantle& p) {
+  return {p.mLowSolo, p.mMidSolo, p.mHighSolo, p.mMSolo, p.mSSolo};
+}
+
+// Renders the same stereo input through two instances from a reset.
+void ExpectSameRender(PluginHost& a, PluginHost& b, const char* what) {
+  const int n = 2048;
+  std::vector<float> l(n), r(n), aL(n), aR(n), bL(n), bR(n);
+  for (int i = 0; i < n; ++i) {
+    l[static_cast<size_t>(i)] = 0.8f * static_cast<float>(std::sin(0.013 * i) + 0.4 * std::sin(0.7 * i));
+    r[static_cast<size_t>(i)] = 0.8f * static_cast<float>(std::sin(0.021 * i) - 0.4 * std::sin(1.3 * i));
+  }
+  const float* ins[2] = {l.data(), r.data()};
+  float* outA[2] = {aL.data(), aR.data()};
+  float* outB[2] = {bL.data(), bR.data()};
+  a.Reset();
+  b.Reset();
+  ASSERT_TRUE(a.Render(ins, outA, 2, n));
+  ASSERT_TRUE(b.Render(ins, outB, 2, n));
+  EXPECT_EQ(aL, bL) << what;
+  EXPECT_EQ(aR, bR) << what;
+}
+
+struct SoloCase {
+  const char* name;
+  std::vector<std::pair<int, double>> changes;  // host changes, in this order
+  SoloMembers inForce;
+};
+
+// Solo switches changed in an order other than their ids' must come back
+// from the host's saved project as they were left, sound included.
+TEST(StateChunk, ARestoreKeepsTheSoloThatWasInForce) {
+  const std::vector<std::pair<int, double>> bands = {{kFilterLow, 200.0}, {kFilterHigh, 4000.0}};
+  auto with = [&](std::vector<std::pair<int, double>> more) {
+    std::vector<std::pair<int, double>> all = bands;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const SoloCase cases[] = {
+      {"a later low solo over an earlier high one", with({{kHiSolo, 1}, {kLowSolo, 1}}),
+       {true, false, false, false, false}},
+      {"the band whose solo took the others off vanishes",
+       with({{kLowSolo, 1}, {kMidSolo, 1}, {kHiSolo, 1}, {kFilterHigh, 20000.0}}),
+       {false, false, false, false, false}},
+      {"low solo written off again while the mid solo is on", with({{kMidSolo, 1}, {kLowSolo, 0}}),
+       {false, true, false, false, false}},
+      {"mid/side: M solo after S solo", {{kmsMode, 1}, {kSsolo, 1}, {kMsolo, 1}},
+       {false, false, false, true, false}},
+      {"mid/side: S solo after M solo", {{kmsMode, 1}, {kMsolo, 1}, {kSsolo, 1}},
+       {false, false, false, false, true}},
+  };
+  for (const SoloCase& c : cases) {
+    RangeKnobEditor source;
+    source.host.Initialize();
+    for (auto [id, v] : c.changes) source.host.SetParameter(id, v);
+    ASSERT_EQ(SolosOf(*source.plug), c.inForce) << c.name;
+    HostStateDictionary dict;
+    ASSERT_TRUE(source.host.SaveState(dict));
+
+    RangeKnobEditor target;
+    target.host.Initialize();
+    ASSERT_TRUE(target.host.RestoreState(dict));
+    EXPECT_EQ(SolosOf(*target.plug), c.inForce) << c.name;
+    EXPECT_EQ(target.Saved(), source.Saved()) << c.name;
+    ExpectSameRender(source.host, target.host, c.name);
+  }
+}
+
+TEST(StateChunk, AStateWithSeveralSolosOnKeepsTheLastAndSavesOnlyThat) {
+  RangeKnobEditor ed;
+  ed.host.Initialize();
+  ByteChunk c;
+  PutHeader(c, 20303.0, 0, kFirstSets);
+  PutValues(c, Setting(ed, {{kFilterLow, 200.0}, {kFilterHigh, 4000.0}, {kLowSolo, 1.0},
+                            {kMidSolo, 1.0}, {kMsolo, 1.0}, {kSsolo, 1.0}}));
+  ASSERT_EQ(ed.plug->UnserializeState(&c, 0), 428);
+  EXPECT_EQ(SolosOf(*ed.plug), (SoloMembers{false, true, false, false, true}));
+  EXPECT_EQ(ed.Value(kLowSolo), 0.0);
+  EXPECT_EQ(ed.Value(kMidSolo), 1.0);
+  EXPECT_EQ(ed.Value(kMsolo), 0.0);
+  EXPECT_EQ(ed.Value(kSsolo), 1.0);
+
+  // The same through a preset slot's notice.
+  ed.plug->GetParam(kLowSolo)->Set(1.0);
+  ed.plug->GetParam(kMidSolo)->Set(0.0);
+  ed.plug->GetParam(kHiSolo)->Set(1.0);
+  ed.plug->PresetsChangedByHost();
+  EXPECT_EQ(SolosOf(*ed.plug), (SoloMembers{false, false, true, false, true}));
+  EXPECT_EQ(ed.Value(kLowSolo), 0.0);
+  EXPECT_EQ(ed.Value(kHiSolo), 1.0);
+}
+
 TEST(StateChunk, InitialisationLeavesTheABSlotsAndTheHistoryAlone) {
   RangeKnobEditor ed;
   ed.plug->mAB.Store(1, -1);

@@ -74,9 +74,11 @@ class PresetFixture : public ::testing::Test {
     ClickButton();
   }
 
-  StatusLog status;  // outlives the plug-in, whose controls post to it
   HeadlessPlatform platform;
   std::unique_ptr<WatchedPlug> plug;
+  // Registered on the plug-in's hub, which the plug-in owns: declared after
+  // it, so that it leaves the hub before the hub goes.
+  StatusLog status;
   IGraphics* gui = nullptr;
   QEX_IPresetControl* control = nullptr;
   std::filesystem::path folder;

@@ -33,12 +33,15 @@ std::string Text(const std::string& pairs, const std::string& name = "t") {
 
 using TextPreset = PresetFixture;
 
-// A setting far from the defaults, every switch on, then the defaults back
-// before it is loaded again.
+// A setting far from the defaults, every switch on (one solo of each group),
+// then the defaults back before it is loaded again.
 void SetEverySwitchOn(WatchedPlug& plug) {
   for (int id = 0; id < kNumSavedParams; ++id) {
     IParam* p = plug.GetParam(id);
-    if (p->Type() == IParam::kTypeBool) p->Set(1.0);
+    // Of each group of solos only one is on at a time (the last in id order
+    // is the one a re-application keeps), so every other switch is on with it.
+    if (id == kLowSolo || id == kMidSolo || id == kMsolo) p->Set(0.0);
+    else if (p->Type() == IParam::kTypeBool) p->Set(1.0);
     else if (p->Type() == IParam::kTypeInt) p->Set(p->GetMax());
     else p->Set(p->GetMin() + 0.3217 * (p->GetMax() - p->GetMin()));
   }

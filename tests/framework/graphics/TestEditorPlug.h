@@ -24,6 +24,10 @@ class TestEditorPlug : public IPlugBase {
     GetParam(kMix)->InitDouble("Mix", 50.0, 0.0, 100.0, 1.0, "%");
     mGraphics = MakeGraphics(this, width, height, 30);
   }
+  // A test that never attached its editor still owns it.
+  ~TestEditorPlug() override {
+    if (!HasGUI()) delete mGraphics;
+  }
   void OnParamChange(int idx) override { mChanges.push_back(idx); }
   // Attaches the editor (after the test has added its controls).
   IGraphics* Attach() {

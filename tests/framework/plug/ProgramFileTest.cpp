@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "framework/plug/FileBytes.h"
 #include "tests/framework/plug/StatePlug.h"
 
 namespace {
@@ -232,6 +233,43 @@ TEST_F(ProgramFile, SavesReplaceTheTargetWholeOrNotAtAll) {
 
   EXPECT_FALSE(plug.SaveProgramAsFXP(""));
   EXPECT_FALSE(plug.SaveProgramAsFXP(folder.File("no/such/folder.fxp").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+// The loads from memory take exactly what the path loads read; a buffer
+// that is missing, too short for the header or above the file limit is
+// refused and changes nothing.
+TEST_F(ProgramFile, MemoryLoadsTakeTheFileBytesAndRefuseWhatAFileCouldNotBe) {
+  const std::vector<uint8_t> program = Saved();
+  const std::string bankPath = folder.File("saved.fxb");
+  ASSERT_TRUE(plug.SaveBankAsFXB(bankPath.c_str()));
+  const std::vector<uint8_t> bank = ReadAll(bankPath);
+
+  StatePlug other;
+  other.FillSlots({"A", "B"});
+  const double before = other.GetParam(5)->Value();
+  std::vector<uint8_t> huge = program;
+  huge.resize(kMaxPresetFileSize + 1);
+  struct Case {
+    const uint8_t* data;
+    size_t size;
+  };
+  for (const Case& c : {Case{nullptr, program.size()}, Case{program.data(), 59}, Case{huge.data(), huge.size()}}) {
+    EXPECT_FALSE(other.LoadProgramFromFXPBytes(c.data, c.size)) << c.size;
+    EXPECT_FALSE(other.LoadBankFromFXBBytes(c.data, c.size)) << c.size;
+  }
+  EXPECT_EQ(other.GetParam(5)->Value(), before);
+  EXPECT_EQ(other.mNotices, 0);
+
+  ASSERT_TRUE(other.LoadProgramFromFXPBytes(program.data(), program.size()));
+  EXPECT_EQ(other.GetParam(5)->Value(), -15.0);
+  StatePlug third;
+  third.FillSlots({"A", "B"});
+  EXPECT_TRUE(third.LoadBankFromFXBBytes(bank.data(), bank.size()));
+  EXPECT_GT(third.mNotices, 0);
 }
 
 }  // namespace

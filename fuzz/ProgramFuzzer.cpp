@@ -1,0 +1,9 @@
+// Program (fxp) files read from memory.
+#include <cstdint>
+
+#include "fuzz/FuzzPlug.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzPlug().LoadProgramFromFXPBytes(data, size);
+  return 0;
+}
