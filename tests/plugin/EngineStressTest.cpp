@@ -17,7 +17,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct RenderStats {
-  long blocks = 0, nonFinite = 0, outOfBounds = 0, silentBlocks = 0;
+  std::atomic<long> blocks{0};  // read by the reconfiguring thread while rendering
+  long nonFinite = 0, outOfBounds = 0, silentBlocks = 0;
 };
 
 // Renders noise at 0.9 full scale through the host's float path until stop.
@@ -58,9 +59,11 @@ TEST(EngineStress, RandomReconfigurationWhileRendering) {
   std::thread audio([&] { RenderUntil(e.Host(), stop, stats); });
   std::mt19937 rng(7);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-  const auto end = Clock::now() + std::chrono::seconds(3);
+  // A fixed amount of work rather than a fixed time, so that a slow
+  // (sanitised, loaded) build tries as many collisions as a fast one.
   long changes = 0;
-  while (Clock::now() < end) {
+  const auto giveUp = Clock::now() + std::chrono::seconds(120);
+  while ((changes < 400 || stats.blocks.load() < 200) && Clock::now() < giveUp) {
     switch (pick(7)) {
       case 0: e.Set(kOver, pick(4)); break;
       case 1: e.Set(kBypass, pick(2)); break;
