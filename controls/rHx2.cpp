@@ -50,28 +50,39 @@ rHx2::rHx2(IPlugBase* plug, IRECT rect, IColor color, int timeParam, const doubl
 
 double rHx2::SampleRate() const { return mPlug ? mPlug->GetSampleRate() : 44100.0; }
 
-void rHx2::SetValueFromPlug(double value) noexcept {
-  const int count = mSampleCount;
-  mSampleCount = count + 1;
-  // A non-finite sample would poison the follower for good; it shows as 0.
-  const double a = std::isfinite(value) ? std::fabs(value) : 0.0;
-  if (a >= mPeak) {
-    mPeak = a;
-    mEnv = (mEnv - a) * mAttack + a;
-  } else {
-    mEnv = (mEnv - a) * mRelease.load() + a;
+void rHx2::SetValueFromPlug(double value) noexcept { PushBlock(&value, 1); }
+
+void rHx2::PushBlock(const double* values, int n) noexcept {
+  // The follower and the slice run in locals: the block's loop then carries
+  // them in registers instead of through the control's fields.
+  int count = mSampleCount;
+  double env = mEnv, peak = mPeak;
+  const double attack = mAttack, release = mRelease.load();
+  const int perColumn = mSamplesPerColumn.load();
+  for (int i = 0; i < n; ++i) {
+    // A non-finite sample would poison the follower for good; it shows as 0.
+    const double a = std::isfinite(values[i]) ? std::fabs(values[i]) : 0.0;
+    if (a >= peak) {
+      peak = a;
+      env = (env - a) * attack + a;
+    } else {
+      env = (env - a) * release + a;
+    }
+    // A column spans perColumn + 1 pushes.
+    if (count++ < perColumn) continue;
+    count = 0;
+    int newest = mNewest.load() + 1;
+    if (newest >= mNumColumns) newest = 0;
+    mColumnColor[static_cast<size_t>(newest)].SetPacked(mColor.Packed());
+    mColumnLevel[static_cast<size_t>(newest)] = peak;
+    mNewest = newest;
+    // The next slice starts from the follower, so a long release decays
+    // smoothly across columns instead of dropping to the next slice's peak.
+    peak = env;
   }
-  // A column spans mSamplesPerColumn + 1 pushes.
-  if (count < mSamplesPerColumn.load()) return;
-  mSampleCount = 0;
-  int newest = mNewest.load() + 1;
-  if (newest >= mNumColumns) newest = 0;
-  mColumnColor[static_cast<size_t>(newest)].SetPacked(mColor.Packed());
-  mColumnLevel[static_cast<size_t>(newest)] = mPeak;
-  mNewest = newest;
-  // The next slice starts from the follower, so a long release decays
-  // smoothly across columns instead of dropping to the next slice's peak.
-  mPeak = mEnv;
+  mSampleCount = count;
+  mEnv = env;
+  mPeak = peak;
 }
 
 void rHx2::SetRelease(double ms) noexcept {

@@ -30,6 +30,9 @@ class rHx2 : public IControl, public ZeroObject {
   // Audio thread, once per sample: a level (or a gain reduction 0..1 in
   // inverted mode). Allocates nothing, takes no lock.
   void SetValueFromPlug(double value) noexcept override;
+  // Audio thread: n samples at once, oldest first; the same display as n
+  // single pushes. The time span in effect at the call applies to all of them.
+  void PushBlock(const double* values, int n) noexcept;
   bool Draw(IGraphics* g) override;
 
   // Release of the trace's follower in milliseconds; 2 ms or less is

@@ -235,7 +235,8 @@ class Ferromantle : public IPlugAU {
   // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
   // audio thread calls them only while the plug-in has its graphics object.
   // Per sample, after the followers: the history values of this sample.
-  void PushHistorySample(double inLevel, double outLevel, double clipLevel) noexcept;
+  void PushHistoryBlock(const double* inLevel, const double* outLevel, const double* clipLevel,
+                        const double* threshL, const double* threshR, int n) noexcept;
   // At the end of every block: meters, readouts, trail and range bands.
   void FeedEditorBlock() noexcept;
 

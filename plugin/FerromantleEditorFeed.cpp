@@ -17,22 +17,31 @@
 namespace {
 double Clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
 
-void Push(rHx2* history, double value) noexcept {
-  if (history) history->SetValueFromPlug(value);
+// A history off its "show" switch scrolls on with silence.
+void Push(rHx2* history, bool show, const double* values, int n) noexcept {
+  if (!history) return;
+  if (show) {
+    history->PushBlock(values, n);
+    return;
+  }
+  constexpr int kChunk = 64;
+  const double silence[kChunk] = {};
+  for (int done = 0; done < n; done += kChunk) history->PushBlock(silence, std::min(kChunk, n - done));
 }
 void Feed(IControl* control, double value) noexcept {
   if (control) control->SetValueFromPlug(value);
 }
 }  // namespace
 
-void Ferromantle::PushHistorySample(double inLevel, double outLevel,
-                                    double clipLevel) noexcept {
+void Ferromantle::PushHistoryBlock(const double* inLevel, const double* outLevel,
+                                   const double* clipLevel, const double* threshL,
+                                   const double* threshR, int n) noexcept {
   const bool showThresh = mShowThresh;
-  Push(mHistory[2], showThresh ? mThreshL.load() : 0.0);
-  Push(mHistory[3], showThresh ? mThreshR.load() : 0.0);
-  Push(mHistory[0], mShowIn ? inLevel : 0.0);
-  Push(mHistory[1], mShowOut ? outLevel : 0.0);
-  Push(mHistory[4], mShowClip ? clipLevel : 0.0);
+  Push(mHistory[2], showThresh, threshL, n);
+  Push(mHistory[3], showThresh, threshR, n);
+  Push(mHistory[0], mShowIn, inLevel, n);
+  Push(mHistory[1], mShowOut, outLevel, n);
+  Push(mHistory[4], mShowClip, clipLevel, n);
 }
 
 void Ferromantle::FeedEditorBlock() noexcept {

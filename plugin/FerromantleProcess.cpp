@@ -184,6 +184,10 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
     }
     return b;
   };
+  // The history displays' samples of one stretch, handed over after it.
+  double histIn[kStretch], histOut[kStretch], histClip[kStretch], histThreshL[kStretch],
+      histThreshR[kStretch];
+  const bool feedHistory = hasGui && !pause;
   auto drySum = [&](int j, int lane) noexcept {
     return threeBands ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
                       : laneA[j][lane] + laneB[j][lane];
@@ -323,12 +327,19 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         mThreshEnv[0].Process(ex0c > 0.0);
         mThreshEnv[1].Process(ex1c > 0.0);
       }
-      if (hasGui && !pause) {
-        mThreshL = threshL;  // the threshold histories read them
-        mThreshR = threshR;
-        // The histories apply their show switches.
-        PushHistorySample(std::max(lev1, lev0), std::max(oR, oL), std::max(ex1c, ex0c));
+      if (feedHistory) {
+        histIn[j] = std::max(lev1, lev0);
+        histOut[j] = std::max(oR, oL);
+        histClip[j] = std::max(ex1c, ex0c);
+        histThreshL[j] = threshL;
+        histThreshR[j] = threshR;
       }
+    }
+    if (feedHistory) {
+      mThreshL = threshL;
+      mThreshR = threshR;
+      // The histories apply their show switches.
+      PushHistoryBlock(histIn, histOut, histClip, histThreshL, histThreshR, stretch);
     }
   }
   followers.Store(mEnv);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,46 @@ TEST(History, RingOverwritesTheOldestColumn) {
   EXPECT_EQ(h->mColumnLevel[1].load(), 0.001);  // the oldest, next in line
   h->SetValueFromPlug(0.9);
   EXPECT_EQ(h->mColumnLevel[1].load(), 0.9);
+}
+
+// Block pushes (as the engine hands over a stretch) must leave exactly the
+// columns, follower and slice state that sample-by-sample pushes leave,
+// whichever way the blocks fall across column boundaries.
+TEST(History, BlockPushMatchesSinglePushes) {
+  struct Case {
+    int samplesPerColumn;
+    int block;
+    double releaseMs;
+  };
+  const Case cases[] = {
+      {0, 7, 0.0},      // every push a column
+      {3, 64, 50.0},    // many columns per block, slow release across slices
+      {845, 64, 0.0},   // columns spanning many blocks
+      {63, 64, 300.0},  // a column boundary moving through the block
+      {5, 1, 20.0},
+  };
+  for (const Case& c : cases) {
+    TestEditor e;
+    rHx2* single = History(e, false);
+    rHx2* block = History(e, false);
+    for (rHx2* h : {single, block}) {
+      h->mSamplesPerColumn = c.samplesPerColumn;
+      h->SetRelease(c.releaseMs);
+    }
+    std::vector<double> x(3000);
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] = (i % 97 == 0) ? NAN : std::sin(0.013 * double(i)) * (i % 11 == 0 ? 1.5 : 0.4);
+    for (double v : x) single->SetValueFromPlug(v);
+    for (size_t i = 0; i < x.size(); i += size_t(c.block))
+      block->PushBlock(&x[i], int(std::min(size_t(c.block), x.size() - i)));
+    SCOPED_TRACE(c.samplesPerColumn);
+    EXPECT_EQ(block->mNewest.load(), single->mNewest.load());
+    EXPECT_EQ(block->mSampleCount, single->mSampleCount);
+    EXPECT_EQ(block->mEnv, single->mEnv);
+    EXPECT_EQ(block->mPeak, single->mPeak);
+    for (int k = 0; k < single->mNumColumns; ++k)
+      ASSERT_EQ(block->mColumnLevel[size_t(k)].load(), single->mColumnLevel[size_t(k)].load()) << k;
+  }
 }
 
 TEST(History, RowsNeverTouchTheFarEdge) {
