@@ -317,10 +317,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
       // and excesses relative to the input gain (lanes in follower order).
       const double ex0c = ex0 * excessScale, ex1c = ex1 * excessScale;
       const double oL = std::fabs(out0), oR = std::fabs(out1);
-      const double x[FollowerBank::kLanes] = {lev0, lev1, oL,   oR,   ex0c, ex1c, ex0c, ex1c,
-                                              lev0, lev1, oL,   oR,   oL,   oR,   ex0c,
-                                              std::fabs(ex1c)};
-      followers.Step(x);
+      followers.Step(_mm_set_pd(lev1, lev0), _mm_set_pd(oR, oL), _mm_set_pd(ex1c, ex0c),
+                     _mm_set_pd(std::fabs(ex1c), ex0c));
       meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
       meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
       if (!link) {
