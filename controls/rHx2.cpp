@@ -53,36 +53,73 @@ double rHx2::SampleRate() const { return mPlug ? mPlug->GetSampleRate() : 44100.
 void rHx2::SetValueFromPlug(double value) noexcept { PushBlock(&value, 1); }
 
 void rHx2::PushBlock(const double* values, int n) noexcept {
-  // The follower and the slice run in locals: the block's loop then carries
-  // them in registers instead of through the control's fields.
-  int count = mSampleCount;
-  double env = mEnv, peak = mPeak;
-  const double attack = mAttack, release = mRelease.load();
-  const int perColumn = mSamplesPerColumn.load();
-  for (int i = 0; i < n; ++i) {
-    // A non-finite sample would poison the follower for good; it shows as 0.
-    const double a = std::isfinite(values[i]) ? std::fabs(values[i]) : 0.0;
-    if (a >= peak) {
-      peak = a;
-      env = (env - a) * attack + a;
-    } else {
-      env = (env - a) * release + a;
-    }
-    // A column spans perColumn + 1 pushes.
-    if (count++ < perColumn) continue;
-    count = 0;
-    int newest = mNewest.load() + 1;
-    if (newest >= mNumColumns) newest = 0;
-    mColumnColor[static_cast<size_t>(newest)].SetPacked(mColor.Packed());
-    mColumnLevel[static_cast<size_t>(newest)] = peak;
-    mNewest = newest;
-    // The next slice starts from the follower, so a long release decays
-    // smoothly across columns instead of dropping to the next slice's peak.
-    peak = env;
+  rHx2* self = this;
+  PushBlocks(&self, &values, 1, n);
+}
+
+void rHx2::CompleteColumn(double peak) noexcept {
+  int newest = mNewest.load() + 1;
+  if (newest >= mNumColumns) newest = 0;
+  mColumnColor[static_cast<size_t>(newest)].SetPacked(mColor.Packed());
+  mColumnLevel[static_cast<size_t>(newest)] = peak;
+  mNewest = newest;
+}
+
+template <int N>
+void rHx2::PushLanes(rHx2* const* histories, const double* const* values, int n) noexcept {
+  // Each display's follower is one long chain of dependent arithmetic; run
+  // side by side in locals, the displays' chains overlap instead of queueing.
+  int count[N], perColumn[N];
+  double env[N], peak[N], attack[N], release[N];
+  for (int k = 0; k < N; ++k) {
+    const rHx2& h = *histories[k];
+    count[k] = h.mSampleCount;
+    perColumn[k] = h.mSamplesPerColumn.load();
+    env[k] = h.mEnv;
+    peak[k] = h.mPeak;
+    attack[k] = h.mAttack;
+    release[k] = h.mRelease.load();
   }
-  mSampleCount = count;
-  mEnv = env;
-  mPeak = peak;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < N; ++k) {
+      const double v = values[k][i];
+      // A non-finite sample would poison the follower for good; it shows as 0.
+      const double a = std::isfinite(v) ? std::fabs(v) : 0.0;
+      // Which way the follower moves changes from sample to sample: selects,
+      // not branches.
+      const bool rising = a >= peak[k];
+      peak[k] = rising ? a : peak[k];
+      env[k] = (env[k] - a) * (rising ? attack[k] : release[k]) + a;
+      // A column spans perColumn + 1 pushes.
+      if (count[k]++ < perColumn[k]) continue;
+      count[k] = 0;
+      histories[k]->CompleteColumn(peak[k]);
+      // The next slice starts from the follower, so a long release decays
+      // smoothly across columns instead of dropping to the next slice's peak.
+      peak[k] = env[k];
+    }
+  }
+  for (int k = 0; k < N; ++k) {
+    rHx2& h = *histories[k];
+    h.mSampleCount = count[k];
+    h.mEnv = env[k];
+    h.mPeak = peak[k];
+  }
+}
+
+void rHx2::PushBlocks(rHx2* const* histories, const double* const* values, int count,
+                      int n) noexcept {
+  switch (count) {
+    case 0: return;
+    case 1: return PushLanes<1>(histories, values, n);
+    case 2: return PushLanes<2>(histories, values, n);
+    case 3: return PushLanes<3>(histories, values, n);
+    case 4: return PushLanes<4>(histories, values, n);
+    case 5: return PushLanes<5>(histories, values, n);
+    default:
+      PushLanes<5>(histories, values, n);
+      return PushBlocks(histories + 5, values + 5, count - 5, n);
+  }
 }
 
 void rHx2::SetRelease(double ms) noexcept {

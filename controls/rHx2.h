@@ -33,6 +33,10 @@ class rHx2 : public IControl, public ZeroObject {
   // Audio thread: n samples at once, oldest first; the same display as n
   // single pushes. The time span in effect at the call applies to all of them.
   void PushBlock(const double* values, int n) noexcept;
+  // Audio thread: n samples into each of count displays (values[k] feeds
+  // histories[k]), the same as each display's PushBlock, stepped side by side.
+  static void PushBlocks(rHx2* const* histories, const double* const* values, int count,
+                         int n) noexcept;
   bool Draw(IGraphics* g) override;
 
   // Release of the trace's follower in milliseconds; 2 ms or less is
@@ -76,4 +80,7 @@ class rHx2 : public IControl, public ZeroObject {
 
  private:
   double SampleRate() const;
+  void CompleteColumn(double peak) noexcept;
+  template <int N>
+  static void PushLanes(rHx2* const* histories, const double* const* values, int n) noexcept;
 };

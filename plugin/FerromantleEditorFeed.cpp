@@ -17,17 +17,6 @@
 namespace {
 double Clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
 
-// A history off its "show" switch scrolls on with silence.
-void Push(rHx2* history, bool show, const double* values, int n) noexcept {
-  if (!history) return;
-  if (show) {
-    history->PushBlock(values, n);
-    return;
-  }
-  constexpr int kChunk = 64;
-  const double silence[kChunk] = {};
-  for (int done = 0; done < n; done += kChunk) history->PushBlock(silence, std::min(kChunk, n - done));
-}
 void Feed(IControl* control, double value) noexcept {
   if (control) control->SetValueFromPlug(value);
 }
@@ -36,12 +25,24 @@ void Feed(IControl* control, double value) noexcept {
 void Ferromantle::PushHistoryBlock(const double* inLevel, const double* outLevel,
                                    const double* clipLevel, const double* threshL,
                                    const double* threshR, int n) noexcept {
+  // A history off its "show" switch scrolls on with silence.
+  constexpr int kChunk = 64;
+  static constexpr double kSilence[kChunk] = {};
   const bool showThresh = mShowThresh;
-  Push(mHistory[2], showThresh, threshL, n);
-  Push(mHistory[3], showThresh, threshR, n);
-  Push(mHistory[0], mShowIn, inLevel, n);
-  Push(mHistory[1], mShowOut, outLevel, n);
-  Push(mHistory[4], mShowClip, clipLevel, n);
+  const bool show[5] = {mShowIn, mShowOut, showThresh, showThresh, mShowClip};
+  const double* const source[5] = {inLevel, outLevel, threshL, threshR, clipLevel};
+  for (int done = 0; done < n; done += kChunk) {
+    const int chunk = std::min(kChunk, n - done);
+    rHx2* histories[5];
+    const double* values[5];
+    int count = 0;
+    for (int k = 0; k < 5; ++k) {
+      if (!mHistory[k]) continue;
+      histories[count] = mHistory[k];
+      values[count++] = show[k] ? source[k] + done : kSilence;
+    }
+    rHx2::PushBlocks(histories, values, count, chunk);
+  }
 }
 
 void Ferromantle::FeedEditorBlock() noexcept {

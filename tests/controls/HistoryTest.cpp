@@ -65,25 +65,39 @@ TEST(History, BlockPushMatchesSinglePushes) {
   };
   for (const Case& c : cases) {
     TestEditor e;
-    rHx2* single = History(e, false);
-    rHx2* block = History(e, false);
-    for (rHx2* h : {single, block}) {
-      h->mSamplesPerColumn = c.samplesPerColumn;
-      h->SetRelease(c.releaseMs);
-    }
-    std::vector<double> x(3000);
-    for (size_t i = 0; i < x.size(); ++i)
+    // Two displays each way: one taking the signal, one a quieter, slower
+    // copy, so that displays stepped together are seen not to mix.
+    rHx2* single[2] = {History(e, false), History(e, true)};
+    rHx2* block[2] = {History(e, false), History(e, true)};
+    for (int k = 0; k < 2; ++k)
+      for (rHx2* h : {single[k], block[k]}) {
+        h->mSamplesPerColumn = c.samplesPerColumn + 2 * k;
+        h->SetRelease(c.releaseMs * (k + 1));
+      }
+    std::vector<double> x(3000), quiet(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
       x[i] = (i % 97 == 0) ? NAN : std::sin(0.013 * double(i)) * (i % 11 == 0 ? 1.5 : 0.4);
-    for (double v : x) single->SetValueFromPlug(v);
-    for (size_t i = 0; i < x.size(); i += size_t(c.block))
-      block->PushBlock(&x[i], int(std::min(size_t(c.block), x.size() - i)));
+      quiet[i] = 0.3 * std::cos(0.021 * double(i));
+    }
+    for (size_t i = 0; i < x.size(); ++i) {
+      single[0]->SetValueFromPlug(x[i]);
+      single[1]->SetValueFromPlug(quiet[i]);
+    }
+    for (size_t i = 0; i < x.size(); i += size_t(c.block)) {
+      const int n = int(std::min(size_t(c.block), x.size() - i));
+      const double* values[2] = {&x[i], &quiet[i]};
+      rHx2::PushBlocks(block, values, 2, n);
+    }
     SCOPED_TRACE(c.samplesPerColumn);
-    EXPECT_EQ(block->mNewest.load(), single->mNewest.load());
-    EXPECT_EQ(block->mSampleCount, single->mSampleCount);
-    EXPECT_EQ(block->mEnv, single->mEnv);
-    EXPECT_EQ(block->mPeak, single->mPeak);
-    for (int k = 0; k < single->mNumColumns; ++k)
-      ASSERT_EQ(block->mColumnLevel[size_t(k)].load(), single->mColumnLevel[size_t(k)].load()) << k;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(block[k]->mNewest.load(), single[k]->mNewest.load()) << k;
+      EXPECT_EQ(block[k]->mSampleCount, single[k]->mSampleCount) << k;
+      EXPECT_EQ(block[k]->mEnv, single[k]->mEnv) << k;
+      EXPECT_EQ(block[k]->mPeak, single[k]->mPeak) << k;
+      for (int col = 0; col < single[k]->mNumColumns; ++col)
+        ASSERT_EQ(block[k]->mColumnLevel[size_t(col)].load(),
+                  single[k]->mColumnLevel[size_t(col)].load()) << k << " " << col;
+    }
   }
 }
 
