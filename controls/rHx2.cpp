@@ -1,6 +1,10 @@
 #include "controls/rHx2.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "controls/DisplayMapping.h"
 #include "framework/graphics/IGraphics.h"
@@ -65,32 +69,75 @@ void rHx2::CompleteColumn(double peak) noexcept {
   mNewest = newest;
 }
 
+namespace {
+// One sample of two displays' followers, as SetValueFromPlug's law: a
+// non-finite sample counts as 0, a sample at or above the slice's peak
+// raises it and takes the attack, any other the release. Selects, not
+// branches: which way a follower moves changes from sample to sample.
+inline void StepPair(__m128d v, __m128d& env, __m128d& peak, __m128d attack,
+                     __m128d release) noexcept {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+  __m128d a = _mm_andnot_pd(sign, v);
+  a = _mm_and_pd(a, _mm_cmple_pd(a, largest));  // false for NaN and infinity
+  const __m128d rising = _mm_cmpge_pd(a, peak);
+  peak = _mm_or_pd(_mm_and_pd(rising, a), _mm_andnot_pd(rising, peak));
+  const __m128d coef = _mm_or_pd(_mm_and_pd(rising, attack), _mm_andnot_pd(rising, release));
+  env = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(env, a), coef), a);
+}
+}  // namespace
+
 template <int N>
 void rHx2::PushLanes(rHx2* const* histories, const double* const* values, int n) noexcept {
   // Each display's follower is one long chain of dependent arithmetic; run
-  // side by side in locals, the displays' chains overlap instead of queueing.
+  // two to a register, the displays' chains overlap instead of queueing. An
+  // odd display count pads the last pair with a copy of the last display,
+  // whose results are dropped.
+  constexpr int P = (N + 1) / 2;
+  const double* src[2 * P];
+  alignas(16) double env[2 * P], peak[2 * P], attack[2 * P], release[2 * P];
   int count[N], perColumn[N];
-  double env[N], peak[N], attack[N], release[N];
-  for (int k = 0; k < N; ++k) {
-    const rHx2& h = *histories[k];
-    count[k] = h.mSampleCount;
-    perColumn[k] = h.mSamplesPerColumn.load();
+  for (int k = 0; k < 2 * P; ++k) {
+    const rHx2& h = *histories[k < N ? k : N - 1];
+    src[k] = values[k < N ? k : N - 1];
     env[k] = h.mEnv;
     peak[k] = h.mPeak;
     attack[k] = h.mAttack;
     release[k] = h.mRelease.load();
   }
-  for (int i = 0; i < n; ++i) {
+  for (int k = 0; k < N; ++k) {
+    count[k] = histories[k]->mSampleCount;
+    perColumn[k] = histories[k]->mSamplesPerColumn.load();
+  }
+  auto step = [&](int from, int to) noexcept {
+    __m128d e[P], pk[P], at[P], re[P];
+    for (int p = 0; p < P; ++p) {
+      e[p] = _mm_load_pd(env + 2 * p);
+      pk[p] = _mm_load_pd(peak + 2 * p);
+      at[p] = _mm_load_pd(attack + 2 * p);
+      re[p] = _mm_load_pd(release + 2 * p);
+    }
+    for (int i = from; i < to; ++i)
+      for (int p = 0; p < P; ++p)
+        StepPair(_mm_set_pd(src[2 * p + 1][i], src[2 * p][i]), e[p], pk[p], at[p], re[p]);
+    for (int p = 0; p < P; ++p) {
+      _mm_store_pd(env + 2 * p, e[p]);
+      _mm_store_pd(peak + 2 * p, pk[p]);
+    }
+  };
+  int i = 0;
+  while (i < n) {
+    // A column spans perColumn + 1 pushes: up to the first display's
+    // completing push, no column is due.
+    int run = n - i;
+    for (int k = 0; k < N; ++k) run = std::min(run, std::max(perColumn[k] - count[k], 0));
+    step(i, i + run);
+    for (int k = 0; k < N; ++k) count[k] += run;
+    i += run;
+    if (i == n) break;
+    step(i, i + 1);
+    ++i;
     for (int k = 0; k < N; ++k) {
-      const double v = values[k][i];
-      // A non-finite sample would poison the follower for good; it shows as 0.
-      const double a = std::isfinite(v) ? std::fabs(v) : 0.0;
-      // Which way the follower moves changes from sample to sample: selects,
-      // not branches.
-      const bool rising = a >= peak[k];
-      peak[k] = rising ? a : peak[k];
-      env[k] = (env[k] - a) * (rising ? attack[k] : release[k]) + a;
-      // A column spans perColumn + 1 pushes.
       if (count[k]++ < perColumn[k]) continue;
       count[k] = 0;
       histories[k]->CompleteColumn(peak[k]);
