@@ -1,3 +1,5 @@
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +190,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   double histIn[kStretch], histOut[kStretch], histClip[kStretch], histThreshL[kStretch],
       histThreshR[kStretch];
   const bool feedHistory = hasGui && !pause;
+  // The followers' inputs of one stretch, stepped after it.
+  alignas(64) double followIn[kStretch][FollowerBank::kLanes];
   auto drySum = [&](int j, int lane) noexcept {
     return threeBands ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
                       : laneA[j][lane] + laneB[j][lane];
@@ -317,8 +321,19 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
       // and excesses relative to the input gain (lanes in follower order).
       const double ex0c = ex0 * excessScale, ex1c = ex1 * excessScale;
       const double oL = std::fabs(out0), oR = std::fabs(out1);
-      followers.Step(_mm_set_pd(lev1, lev0), _mm_set_pd(oR, oL), _mm_set_pd(ex1c, ex0c),
-                     _mm_set_pd(std::fabs(ex1c), ex0c));
+      // Lanes in follower order: levels, outputs, excesses (twice), levels,
+      // outputs (twice), and the excesses with channel 1's as a magnitude.
+      double* fx = followIn[j];
+      const __m128d level = _mm_set_pd(lev1, lev0), outMag = _mm_set_pd(oR, oL);
+      const __m128d excess = _mm_set_pd(ex1c, ex0c);
+      _mm_store_pd(fx + 0, level);
+      _mm_store_pd(fx + 2, outMag);
+      _mm_store_pd(fx + 4, excess);
+      _mm_store_pd(fx + 6, excess);
+      _mm_store_pd(fx + 8, level);
+      _mm_store_pd(fx + 10, outMag);
+      _mm_store_pd(fx + 12, outMag);
+      _mm_store_pd(fx + 14, _mm_set_pd(std::fabs(ex1c), ex0c));
       meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
       meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
       if (!link) {
@@ -333,6 +348,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         histThreshR[j] = threshR;
       }
     }
+    followers.Run(followIn, stretch);
     if (feedHistory) {
       mThreshL = threshL;
       mThreshR = threshR;

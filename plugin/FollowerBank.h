@@ -1,6 +1,4 @@
 #pragma once
-#include <emmintrin.h>
-
 #include "dsp/VU_Envelope.h"
 #include "plugin/core/FastMath.h"
 
@@ -26,22 +24,11 @@ class FollowerBank {
     }
   }
 
-  // This sample's inputs, two lanes (channel 0, channel 1) to a register:
-  // the input levels, the output magnitudes, the excesses and the excesses
-  // with channel 1's taken as a magnitude. Lanes 0-1 and 8-9 follow the
-  // levels, 2-3, 10-11 and 12-13 the outputs, 4-7 the excesses and 14-15 the
-  // magnitude pair. The pairs come in registers: assembled in memory from
-  // single values they would stall every load on a failed store forwarding.
-  void Step(__m128d level, __m128d out, __m128d excess, __m128d excessAbs) noexcept {
-    StepPair(0, level);
-    StepPair(2, out);
-    StepPair(4, excess);
-    StepPair(6, excess);
-    StepPair(8, level);
-    StepPair(10, out);
-    StepPair(12, out);
-    StepPair(14, excessAbs);
-  }
+  // Steps every lane through n samples; in[j][i] is sample j's input of
+  // lane i. The followers feed nothing back into the processing, so a
+  // stretch's inputs are gathered first and stepped here in one go, all
+  // lanes at once: eight to a register where the processor has AVX-512.
+  void Run(const double (*in)[kLanes], int n) noexcept;
 
   void Store(VU_Envelope* env) const noexcept {
     for (int i = 0; i < kLanes; ++i) {
@@ -51,20 +38,8 @@ class FollowerBank {
   }
 
  private:
-  // Branch-free: which coefficient a lane takes changes from sample to sample
-  // and would defeat prediction.
-  void StepPair(int i, __m128d in) noexcept {
-    const __m128d floor = _mm_set1_pd(kSilenceFloor);
-    const __m128d v = _mm_load_pd(mValue + i);
-    const __m128d rising = _mm_cmpgt_pd(in, v);
-    const __m128d coef = _mm_or_pd(_mm_and_pd(rising, _mm_load_pd(mAttack + i)),
-                                   _mm_andnot_pd(rising, _mm_load_pd(mRelease + i)));
-    const __m128d next = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(v, in), coef), in);
-    _mm_store_pd(mValue + i, _mm_andnot_pd(_mm_cmplt_pd(next, floor), next));
-  }
-
-  alignas(32) double mValue[kLanes];
-  alignas(32) double mAttack[kLanes];
-  alignas(32) double mRelease[kLanes];
+  alignas(64) double mValue[kLanes];
+  alignas(64) double mAttack[kLanes];
+  alignas(64) double mRelease[kLanes];
   double mLoaded[kLanes];
 };
