@@ -1,10 +1,7 @@
 #include "controls/rHx2.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "controls/DisplayMapping.h"
 #include "framework/graphics/IGraphics.h"
@@ -69,103 +66,21 @@ void rHx2::CompleteColumn(double peak) noexcept {
   mNewest = newest;
 }
 
-namespace {
-// One sample of two displays' followers, as SetValueFromPlug's law: a
-// non-finite sample counts as 0, a sample at or above the slice's peak
-// raises it and takes the attack, any other the release. Selects, not
-// branches: which way a follower moves changes from sample to sample.
-inline void StepPair(__m128d v, __m128d& env, __m128d& peak, __m128d attack,
-                     __m128d release) noexcept {
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
-  __m128d a = _mm_andnot_pd(sign, v);
-  a = _mm_and_pd(a, _mm_cmple_pd(a, largest));  // false for NaN and infinity
-  const __m128d rising = _mm_cmpge_pd(a, peak);
-  peak = _mm_or_pd(_mm_and_pd(rising, a), _mm_andnot_pd(rising, peak));
-  const __m128d coef = _mm_or_pd(_mm_and_pd(rising, attack), _mm_andnot_pd(rising, release));
-  env = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(env, a), coef), a);
-}
-}  // namespace
-
-template <int N>
-void rHx2::PushLanes(rHx2* const* histories, const double* const* values, int n) noexcept {
-  // Each display's follower is one long chain of dependent arithmetic; run
-  // two to a register, the displays' chains overlap instead of queueing. An
-  // odd display count pads the last pair with a copy of the last display,
-  // whose results are dropped.
-  constexpr int P = (N + 1) / 2;
-  const double* src[2 * P];
-  alignas(16) double env[2 * P], peak[2 * P], attack[2 * P], release[2 * P];
-  int count[N], perColumn[N];
-  for (int k = 0; k < 2 * P; ++k) {
-    const rHx2& h = *histories[k < N ? k : N - 1];
-    src[k] = values[k < N ? k : N - 1];
-    env[k] = h.mEnv;
-    peak[k] = h.mPeak;
-    attack[k] = h.mAttack;
-    release[k] = h.mRelease.load();
-  }
-  for (int k = 0; k < N; ++k) {
-    count[k] = histories[k]->mSampleCount;
-    perColumn[k] = histories[k]->mSamplesPerColumn.load();
-  }
-  auto step = [&](int from, int to) noexcept {
-    __m128d e[P], pk[P], at[P], re[P];
-    for (int p = 0; p < P; ++p) {
-      e[p] = _mm_load_pd(env + 2 * p);
-      pk[p] = _mm_load_pd(peak + 2 * p);
-      at[p] = _mm_load_pd(attack + 2 * p);
-      re[p] = _mm_load_pd(release + 2 * p);
-    }
-    for (int i = from; i < to; ++i)
-      for (int p = 0; p < P; ++p)
-        StepPair(_mm_set_pd(src[2 * p + 1][i], src[2 * p][i]), e[p], pk[p], at[p], re[p]);
-    for (int p = 0; p < P; ++p) {
-      _mm_store_pd(env + 2 * p, e[p]);
-      _mm_store_pd(peak + 2 * p, pk[p]);
-    }
-  };
-  int i = 0;
-  while (i < n) {
-    // A column spans perColumn + 1 pushes: up to the first display's
-    // completing push, no column is due.
-    int run = n - i;
-    for (int k = 0; k < N; ++k) run = std::min(run, std::max(perColumn[k] - count[k], 0));
-    step(i, i + run);
-    for (int k = 0; k < N; ++k) count[k] += run;
-    i += run;
-    if (i == n) break;
-    step(i, i + 1);
-    ++i;
-    for (int k = 0; k < N; ++k) {
-      if (count[k]++ < perColumn[k]) continue;
-      count[k] = 0;
-      histories[k]->CompleteColumn(peak[k]);
-      // The next slice starts from the follower, so a long release decays
-      // smoothly across columns instead of dropping to the next slice's peak.
-      peak[k] = env[k];
-    }
-  }
-  for (int k = 0; k < N; ++k) {
-    rHx2& h = *histories[k];
-    h.mSampleCount = count[k];
-    h.mEnv = env[k];
-    h.mPeak = peak[k];
-  }
-}
-
 void rHx2::PushBlocks(rHx2* const* histories, const double* const* values, int count,
                       int n) noexcept {
-  switch (count) {
-    case 0: return;
-    case 1: return PushLanes<1>(histories, values, n);
-    case 2: return PushLanes<2>(histories, values, n);
-    case 3: return PushLanes<3>(histories, values, n);
-    case 4: return PushLanes<4>(histories, values, n);
-    case 5: return PushLanes<5>(histories, values, n);
-    default:
-      PushLanes<5>(histories, values, n);
-      return PushBlocks(histories + 5, values + 5, count - 5, n);
+  // Gathered into rows of at most kRowLanes displays, a stretch at a time.
+  constexpr int kChunk = 64;
+  for (int first = 0; first < count; first += kRowLanes) {
+    const int lanes = std::min(kRowLanes, count - first);
+    rHx2* group[kRowLanes] = {};
+    for (int k = 0; k < lanes; ++k) group[k] = histories[first + k];
+    for (int done = 0; done < n; done += kChunk) {
+      const int chunk = std::min(kChunk, n - done);
+      alignas(64) double rows[kChunk][kRowLanes] = {};
+      for (int k = 0; k < lanes; ++k)
+        for (int i = 0; i < chunk; ++i) rows[i][k] = values[first + k][done + i];
+      PushRows(group, rows, ~0u, chunk);
+    }
   }
 }
 

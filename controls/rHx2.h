@@ -37,6 +37,12 @@ class rHx2 : public IControl, public ZeroObject {
   // histories[k]), the same as each display's PushBlock, stepped side by side.
   static void PushBlocks(rHx2* const* histories, const double* const* values, int count,
                          int n) noexcept;
+  // Audio thread: n rows into up to kRowLanes displays side by side;
+  // rows[i][k] is sample i of histories[k] (a null display's lane is idle).
+  // A display whose bit in shown is clear takes silence instead.
+  static constexpr int kRowLanes = 8;
+  static void PushRows(rHx2* const (&histories)[kRowLanes], const double (*rows)[kRowLanes],
+                       unsigned shown, int n) noexcept;
   bool Draw(IGraphics* g) override;
 
   // Release of the trace's follower in milliseconds; 2 ms or less is
@@ -80,7 +86,6 @@ class rHx2 : public IControl, public ZeroObject {
 
  private:
   double SampleRate() const;
+  friend struct HistoryLanes;
   void CompleteColumn(double peak) noexcept;
-  template <int N>
-  static void PushLanes(rHx2* const* histories, const double* const* values, int n) noexcept;
 };

@@ -22,27 +22,16 @@ void Feed(IControl* control, double value) noexcept {
 }
 }  // namespace
 
-void Ferromantle::PushHistoryBlock(const double* inLevel, const double* outLevel,
-                                   const double* clipLevel, const double* threshL,
-                                   const double* threshR, int n) noexcept {
+static_assert(rHx2::kRowLanes == 8, "the engine gathers history rows of eight");
+
+void Ferromantle::PushHistoryBlock(const double (*rows)[8], int n) noexcept {
+  rHx2* const histories[rHx2::kRowLanes] = {mHistory[0], mHistory[1], mHistory[2],
+                                            mHistory[3], mHistory[4]};
   // A history off its "show" switch scrolls on with silence.
-  constexpr int kChunk = 64;
-  static constexpr double kSilence[kChunk] = {};
   const bool showThresh = mShowThresh;
-  const bool show[5] = {mShowIn, mShowOut, showThresh, showThresh, mShowClip};
-  const double* const source[5] = {inLevel, outLevel, threshL, threshR, clipLevel};
-  for (int done = 0; done < n; done += kChunk) {
-    const int chunk = std::min(kChunk, n - done);
-    rHx2* histories[5];
-    const double* values[5];
-    int count = 0;
-    for (int k = 0; k < 5; ++k) {
-      if (!mHistory[k]) continue;
-      histories[count] = mHistory[k];
-      values[count++] = show[k] ? source[k] + done : kSilence;
-    }
-    rHx2::PushBlocks(histories, values, count, chunk);
-  }
+  const unsigned shown = (mShowIn ? 1u : 0u) | (mShowOut ? 2u : 0u) |
+                         (showThresh ? 12u : 0u) | (mShowClip ? 16u : 0u);
+  rHx2::PushRows(histories, rows, shown, n);
 }
 
 void Ferromantle::FeedEditorBlock() noexcept {

@@ -187,8 +187,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
     return b;
   };
   // The history displays' samples of one stretch, handed over after it.
-  double histIn[kStretch], histOut[kStretch], histClip[kStretch], histThreshL[kStretch],
-      histThreshR[kStretch];
+  alignas(64) double histRows[kStretch][8] = {};
   const bool feedHistory = hasGui && !pause;
   // The followers' inputs of one stretch, stepped after it.
   alignas(64) double followIn[kStretch][FollowerBank::kLanes];
@@ -341,11 +340,13 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         mThreshEnv[1].Process(ex1c > 0.0);
       }
       if (feedHistory) {
-        histIn[j] = std::max(lev1, lev0);
-        histOut[j] = std::max(oR, oL);
-        histClip[j] = std::max(ex1c, ex0c);
-        histThreshL[j] = threshL;
-        histThreshR[j] = threshR;
+        // In the order of mHistory: input, output, thresholds, clipping.
+        double* row = histRows[j];
+        row[0] = std::max(lev1, lev0);
+        row[1] = std::max(oR, oL);
+        row[2] = threshL;
+        row[3] = threshR;
+        row[4] = std::max(ex1c, ex0c);
       }
     }
     followers.Run(followIn, stretch);
@@ -353,7 +354,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
       mThreshL = threshL;
       mThreshR = threshR;
       // The histories apply their show switches.
-      PushHistoryBlock(histIn, histOut, histClip, histThreshL, histThreshR, stretch);
+      PushHistoryBlock(histRows, stretch);
     }
   }
   followers.Store(mEnv);
