@@ -9,9 +9,9 @@
 
 #include "controls/rHx2.h"
 
-// The lane vectors pass only inside one function of this file, never through
-// a call, so the note that their calling convention differs with and without
-// AVX-512 concerns no call that is made.
+// The lane vectors pass only between always-inlined helpers of this file,
+// never through a call, so the note that their calling convention differs
+// with and without AVX-512 concerns no call that is made.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -19,7 +19,12 @@ using V8 = double __attribute__((vector_size(64)));
 using M8 = long long __attribute__((vector_size(64)));
 static_assert(rHx2::kRowLanes == 8);
 
-V8 Splat(double x) noexcept { return V8{x, x, x, x, x, x, x, x}; }
+// Every helper that takes or returns a vector is always inlined: an
+// out-of-line call between the AVX-512 and the portable code would pass it
+// wrongly (unoptimised builds make such calls).
+__attribute__((always_inline)) inline V8 Splat(double x) noexcept {
+  return V8{x, x, x, x, x, x, x, x};
+}
 }  // namespace
 
 struct HistoryLanes {

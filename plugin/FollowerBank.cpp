@@ -16,7 +16,6 @@ constexpr int kGroups = FollowerBank::kLanes / 8;
 // not branches: which coefficient a lane takes changes from sample to sample.
 // The same operations in the same order as the single follower's, so every
 // vector width gives the same values.
-template <int kUnused = 0>
 __attribute__((always_inline)) inline void RunLoop(double* value, const double* attack,
                                                    const double* release,
                                                    const double (*in)[FollowerBank::kLanes],
