@@ -138,6 +138,9 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
                                !f.midProcess && !f.highProcess &&
                                f.gainSelect == kGainSelectSideChain;
   double threshL = mThreshL, threshR = mThreshR;
+  // The glides in locals for the block (they are the audio thread's alone):
+  // the output stores could otherwise alias them and force a reload per sample.
+  ThresholdEnvelope threshEnv[2] = {mThreshEnv[0], mThreshEnv[1]};
   double heldL = mHeldThreshL, heldR = mHeldThreshR;
 
   LatencyDelayLine* delays0[3] = {mBandDelay[0][0].get(), mBandDelay[1][0].get(),
@@ -231,10 +234,10 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         // taken over only while the channel is clearly below its threshold.
         if (link) {
           threshL = threshR = threshStart;
-          mThreshEnv[0].mValue = mThreshEnv[1].mValue = std::clamp(threshStart, 0.0, 1.0);
+          threshEnv[0].mValue = threshEnv[1].mValue = std::clamp(threshStart, 0.0, 1.0);
         } else {
-          if (0.7 * threshL > std::fabs(ch0 * inGain)) heldL = mThreshEnv[0].mValue;
-          if (0.7 * threshR > std::fabs(ch1 * inGain)) heldR = mThreshEnv[1].mValue;
+          if (0.7 * threshL > std::fabs(ch0 * inGain)) heldL = threshEnv[0].mValue;
+          if (0.7 * threshR > std::fabs(ch1 * inGain)) heldR = threshEnv[1].mValue;
           switch (threshCalc) {
             case 0: threshL = threshR = std::max(heldL, heldR); break;
             case 1: threshL = threshR = (heldL + heldR) * 0.5; break;
@@ -336,8 +339,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
       meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
       meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
       if (!link) {
-        mThreshEnv[0].Process(ex0c > 0.0);
-        mThreshEnv[1].Process(ex1c > 0.0);
+        threshEnv[0].Process(ex0c > 0.0);
+        threshEnv[1].Process(ex1c > 0.0);
       }
       if (feedHistory) {
         // In the order of mHistory: input, output, thresholds, clipping.
@@ -364,6 +367,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   mThreshR = threshR;
   mHeldThreshL = heldL;
   mHeldThreshR = heldR;
+  mThreshEnv[0] = threshEnv[0];
+  mThreshEnv[1] = threshEnv[1];
   EndOfBlock();
 }
 
