@@ -1,5 +1,6 @@
 #include "controls/rHx2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/DisplayMapping.h"
@@ -50,28 +51,37 @@ rHx2::rHx2(IPlugBase* plug, IRECT rect, IColor color, int timeParam, const doubl
 
 double rHx2::SampleRate() const { return mPlug ? mPlug->GetSampleRate() : 44100.0; }
 
-void rHx2::SetValueFromPlug(double value) noexcept {
-  const int count = mSampleCount;
-  mSampleCount = count + 1;
-  // A non-finite sample would poison the follower for good; it shows as 0.
-  const double a = std::isfinite(value) ? std::fabs(value) : 0.0;
-  if (a >= mPeak) {
-    mPeak = a;
-    mEnv = (mEnv - a) * mAttack + a;
-  } else {
-    mEnv = (mEnv - a) * mRelease.load() + a;
-  }
-  // A column spans mSamplesPerColumn + 1 pushes.
-  if (count < mSamplesPerColumn.load()) return;
-  mSampleCount = 0;
+void rHx2::SetValueFromPlug(double value) noexcept { PushBlock(&value, 1); }
+
+void rHx2::PushBlock(const double* values, int n) noexcept {
+  rHx2* self = this;
+  PushBlocks(&self, &values, 1, n);
+}
+
+void rHx2::CompleteColumn(double peak) noexcept {
   int newest = mNewest.load() + 1;
   if (newest >= mNumColumns) newest = 0;
   mColumnColor[static_cast<size_t>(newest)].SetPacked(mColor.Packed());
-  mColumnLevel[static_cast<size_t>(newest)] = mPeak;
+  mColumnLevel[static_cast<size_t>(newest)] = peak;
   mNewest = newest;
-  // The next slice starts from the follower, so a long release decays
-  // smoothly across columns instead of dropping to the next slice's peak.
-  mPeak = mEnv;
+}
+
+void rHx2::PushBlocks(rHx2* const* histories, const double* const* values, int count,
+                      int n) noexcept {
+  // Gathered into rows of at most kRowLanes displays, a stretch at a time.
+  constexpr int kChunk = 64;
+  for (int first = 0; first < count; first += kRowLanes) {
+    const int lanes = std::min(kRowLanes, count - first);
+    rHx2* group[kRowLanes] = {};
+    for (int k = 0; k < lanes; ++k) group[k] = histories[first + k];
+    for (int done = 0; done < n; done += kChunk) {
+      const int chunk = std::min(kChunk, n - done);
+      alignas(64) double rows[kChunk][kRowLanes] = {};
+      for (int k = 0; k < lanes; ++k)
+        for (int i = 0; i < chunk; ++i) rows[i][k] = values[first + k][done + i];
+      PushRows(group, rows, ~0u, chunk);
+    }
+  }
 }
 
 void rHx2::SetRelease(double ms) noexcept {

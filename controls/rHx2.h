@@ -30,6 +30,19 @@ class rHx2 : public IControl, public ZeroObject {
   // Audio thread, once per sample: a level (or a gain reduction 0..1 in
   // inverted mode). Allocates nothing, takes no lock.
   void SetValueFromPlug(double value) noexcept override;
+  // Audio thread: n samples at once, oldest first; the same display as n
+  // single pushes. The time span in effect at the call applies to all of them.
+  void PushBlock(const double* values, int n) noexcept;
+  // Audio thread: n samples into each of count displays (values[k] feeds
+  // histories[k]), the same as each display's PushBlock, stepped side by side.
+  static void PushBlocks(rHx2* const* histories, const double* const* values, int count,
+                         int n) noexcept;
+  // Audio thread: n rows into up to kRowLanes displays side by side;
+  // rows[i][k] is sample i of histories[k] (a null display's lane is idle).
+  // A display whose bit in shown is clear takes silence instead.
+  static constexpr int kRowLanes = 8;
+  static void PushRows(rHx2* const (&histories)[kRowLanes], const double (*rows)[kRowLanes],
+                       unsigned shown, int n) noexcept;
   bool Draw(IGraphics* g) override;
 
   // Release of the trace's follower in milliseconds; 2 ms or less is
@@ -73,4 +86,6 @@ class rHx2 : public IControl, public ZeroObject {
 
  private:
   double SampleRate() const;
+  friend struct HistoryLanes;
+  void CompleteColumn(double peak) noexcept;
 };

@@ -40,6 +40,17 @@ class Downsampler {
     mRow = mRow + 1 == mFactor ? 0 : mRow + 1;
     if (mRow == 0) mStepBase = (mStepBase + mFactor) & (kRing - 1);
   }
+  // A whole step at once, u[p] its sub-sample p in time order (0 the
+  // earliest): the same as pushing u[F - 1] down to u[0]. Only between steps
+  // (Row() == 0).
+  void PushStep(const double* u) noexcept {
+    for (int p = 0; p < mFactor; ++p) {
+      const int slot = (mStepBase + p) & (kRing - 1);
+      mStream[slot] = u[p];
+      mStream[slot + kRing] = u[p];
+    }
+    mStepBase = (mStepBase + mFactor) & (kRing - 1);
+  }
   double Take() noexcept {
     if (mRow != 0) CloseStep();
     return PhaseDot(mKernel, &mStream[mStepBase + kRing - mDotLength], mDotLength);

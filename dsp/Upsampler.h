@@ -42,6 +42,11 @@ class Upsampler {
     mPhase = mPhase == 0 ? mFactor - 1 : mPhase - 1;
     return v;
   }
+  // The step's sub-samples all at once, in time order: sub-sample p
+  // (0 the earliest) is PhaseOutput(p), which Next hands out as the
+  // (F - p)th of the step. Reading them this way leaves the phase counter
+  // where F calls of Next would.
+  double PhaseOutput(int p) const noexcept { return mPhaseOut[p] * mFactorGain; }
   // Clears the history and the phase outputs; coefficients and the phase
   // counter stay.
   void Reset() noexcept;

@@ -237,8 +237,9 @@ class Ferromantle : private HubOwner, public IPlugAU {
 
   // ---- the engine's hand-over to the editor (FerromantleEditorFeed.cpp); the
   // audio thread calls them only while the plug-in has its graphics object.
-  // Per sample, after the followers: the history values of this sample.
-  void PushHistorySample(double inLevel, double outLevel, double clipLevel) noexcept;
+  // After each stretch of samples: rows[i][k] is sample i of mHistory[k]
+  // (rows of rHx2::kRowLanes).
+  void PushHistoryBlock(const double (*rows)[8], int n) noexcept;
   // At the end of every block: meters, readouts, trail and range bands.
   void FeedEditorBlock() noexcept;
 

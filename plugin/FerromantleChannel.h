@@ -24,14 +24,34 @@ inline double ClipRecorded(OversamplerPair& pair, double v, double g, double t, 
   return y;
 }
 
-// One input sample in, one clipped and decimated sample out. The interpolator
-// hands out a step's sub-samples latest first; the decimator's row order
-// expects exactly that, so they are clipped and passed on in that order.
+// One input sample in, one clipped and decimated sample out. The whole step
+// at once: the interpolator's sub-samples are clipped in time order straight
+// into the decimator's step, and the pair keeps the values of the step's
+// latest sub-sample (the one the interpolator hands out last).
 inline double ProcessOversampledClip(OversamplerPair& pair, int factor, double x, double t, double g,
                               double s, double h) noexcept {
-  pair.mUp->Push(x);
-  for (int i = 0; i < factor; ++i) pair.mDown->Push(ClipRecorded(pair, pair.mUp->Next(), g, t, s, h));
-  return pair.mDown->Take();
+  Upsampler& up = *pair.mUp;
+  Downsampler& down = *pair.mDown;
+  up.Push(x);
+  if (up.Factor() != factor || down.Factor() != factor || down.Row() != 0 ||
+      factor > Upsampler::kMaxFactor) {
+    // Halves out of step with each other: sub-sample by sub-sample.
+    for (int i = 0; i < factor; ++i) down.Push(ClipRecorded(pair, up.Next(), g, t, s, h));
+    return down.Take();
+  }
+  double clipped[Upsampler::kMaxFactor];
+  for (int p = factor - 1; p > 0; --p) {
+    double e;
+    clipped[p] = ClipLaw(up.PhaseOutput(p), g, t, s, h, e);
+  }
+  const double v = up.PhaseOutput(0);
+  double e;
+  clipped[0] = ClipLaw(v, g, t, s, h, e);
+  pair.mLastAbs = std::fabs(v);
+  pair.mLastExcess = e;
+  pair.mLastOut = clipped[0];
+  down.PushStep(clipped);
+  return down.Take();
 }
 
 inline void ApplySolos(const Ferromantle::FrameSettings& f, Bands& b) noexcept {

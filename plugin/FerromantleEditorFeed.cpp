@@ -17,22 +17,21 @@
 namespace {
 double Clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
 
-void Push(rHx2* history, double value) noexcept {
-  if (history) history->SetValueFromPlug(value);
-}
 void Feed(IControl* control, double value) noexcept {
   if (control) control->SetValueFromPlug(value);
 }
 }  // namespace
 
-void Ferromantle::PushHistorySample(double inLevel, double outLevel,
-                                    double clipLevel) noexcept {
+static_assert(rHx2::kRowLanes == 8, "the engine gathers history rows of eight");
+
+void Ferromantle::PushHistoryBlock(const double (*rows)[8], int n) noexcept {
+  rHx2* const histories[rHx2::kRowLanes] = {mHistory[0], mHistory[1], mHistory[2],
+                                            mHistory[3], mHistory[4]};
+  // A history off its "show" switch scrolls on with silence.
   const bool showThresh = mShowThresh;
-  Push(mHistory[2], showThresh ? mThreshL.load() : 0.0);
-  Push(mHistory[3], showThresh ? mThreshR.load() : 0.0);
-  Push(mHistory[0], mShowIn ? inLevel : 0.0);
-  Push(mHistory[1], mShowOut ? outLevel : 0.0);
-  Push(mHistory[4], mShowClip ? clipLevel : 0.0);
+  const unsigned shown = (mShowIn ? 1u : 0u) | (mShowOut ? 2u : 0u) |
+                         (showThresh ? 12u : 0u) | (mShowClip ? 16u : 0u);
+  rHx2::PushRows(histories, rows, shown, n);
 }
 
 void Ferromantle::FeedEditorBlock() noexcept {

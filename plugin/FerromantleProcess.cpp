@@ -1,3 +1,5 @@
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -136,6 +138,9 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
                                !f.midProcess && !f.highProcess &&
                                f.gainSelect == kGainSelectSideChain;
   double threshL = mThreshL, threshR = mThreshR;
+  // The glides in locals for the block (they are the audio thread's alone):
+  // the output stores could otherwise alias them and force a reload per sample.
+  ThresholdEnvelope threshEnv[2] = {mThreshEnv[0], mThreshEnv[1]};
   double heldL = mHeldThreshL, heldR = mHeldThreshR;
 
   LatencyDelayLine* delays0[3] = {mBandDelay[0][0].get(), mBandDelay[1][0].get(),
@@ -184,6 +189,11 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
     }
     return b;
   };
+  // The history displays' samples of one stretch, handed over after it.
+  alignas(64) double histRows[kStretch][8] = {};
+  const bool feedHistory = hasGui && !pause;
+  // The followers' inputs of one stretch, stepped after it.
+  alignas(64) double followIn[kStretch][FollowerBank::kLanes];
   auto drySum = [&](int j, int lane) noexcept {
     return threeBands ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
                       : laneA[j][lane] + laneB[j][lane];
@@ -224,10 +234,10 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         // taken over only while the channel is clearly below its threshold.
         if (link) {
           threshL = threshR = threshStart;
-          mThreshEnv[0].mValue = mThreshEnv[1].mValue = std::clamp(threshStart, 0.0, 1.0);
+          threshEnv[0].mValue = threshEnv[1].mValue = std::clamp(threshStart, 0.0, 1.0);
         } else {
-          if (0.7 * threshL > std::fabs(ch0 * inGain)) heldL = mThreshEnv[0].mValue;
-          if (0.7 * threshR > std::fabs(ch1 * inGain)) heldR = mThreshEnv[1].mValue;
+          if (0.7 * threshL > std::fabs(ch0 * inGain)) heldL = threshEnv[0].mValue;
+          if (0.7 * threshR > std::fabs(ch1 * inGain)) heldR = threshEnv[1].mValue;
           switch (threshCalc) {
             case 0: threshL = threshR = std::max(heldL, heldR); break;
             case 1: threshL = threshR = (heldL + heldR) * 0.5; break;
@@ -313,22 +323,41 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
       // and excesses relative to the input gain (lanes in follower order).
       const double ex0c = ex0 * excessScale, ex1c = ex1 * excessScale;
       const double oL = std::fabs(out0), oR = std::fabs(out1);
-      const double x[FollowerBank::kLanes] = {lev0, lev1, oL,   oR,   ex0c, ex1c, ex0c, ex1c,
-                                              lev0, lev1, oL,   oR,   oL,   oR,   ex0c,
-                                              std::fabs(ex1c)};
-      followers.Step(x);
+      // Lanes in follower order: levels, outputs, excesses (twice), levels,
+      // outputs (twice), and the excesses with channel 1's as a magnitude.
+      double* fx = followIn[j];
+      const __m128d level = _mm_set_pd(lev1, lev0), outMag = _mm_set_pd(oR, oL);
+      const __m128d excess = _mm_set_pd(ex1c, ex0c);
+      _mm_store_pd(fx + 0, level);
+      _mm_store_pd(fx + 2, outMag);
+      _mm_store_pd(fx + 4, excess);
+      _mm_store_pd(fx + 6, excess);
+      _mm_store_pd(fx + 8, level);
+      _mm_store_pd(fx + 10, outMag);
+      _mm_store_pd(fx + 12, outMag);
+      _mm_store_pd(fx + 14, _mm_set_pd(std::fabs(ex1c), ex0c));
       meanSquare0 = (meanSquare0 - out0 * out0) * average0 + out0 * out0;
       meanSquare1 = (meanSquare1 - out1 * out1) * average1 + out1 * out1;
       if (!link) {
-        mThreshEnv[0].Process(ex0c > 0.0);
-        mThreshEnv[1].Process(ex1c > 0.0);
+        threshEnv[0].Process(ex0c > 0.0);
+        threshEnv[1].Process(ex1c > 0.0);
       }
-      if (hasGui && !pause) {
-        mThreshL = threshL;  // the threshold histories read them
-        mThreshR = threshR;
-        // The histories apply their show switches.
-        PushHistorySample(std::max(lev1, lev0), std::max(oR, oL), std::max(ex1c, ex0c));
+      if (feedHistory) {
+        // In the order of mHistory: input, output, thresholds, clipping.
+        double* row = histRows[j];
+        row[0] = std::max(lev1, lev0);
+        row[1] = std::max(oR, oL);
+        row[2] = threshL;
+        row[3] = threshR;
+        row[4] = std::max(ex1c, ex0c);
       }
+    }
+    followers.Run(followIn, stretch);
+    if (feedHistory) {
+      mThreshL = threshL;
+      mThreshR = threshR;
+      // The histories apply their show switches.
+      PushHistoryBlock(histRows, stretch);
     }
   }
   followers.Store(mEnv);
@@ -338,6 +367,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   mThreshR = threshR;
   mHeldThreshL = heldL;
   mHeldThreshR = heldR;
+  mThreshEnv[0] = threshEnv[0];
+  mThreshEnv[1] = threshEnv[1];
   EndOfBlock();
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <emmintrin.h>
-
 #include "dsp/VU_Envelope.h"
 #include "plugin/core/FastMath.h"
 
@@ -26,19 +24,11 @@ class FollowerBank {
     }
   }
 
-  // x: this sample's input of each lane. Branch-free: which coefficient a
-  // lane takes changes from sample to sample and would defeat prediction.
-  void Step(const double (&x)[kLanes]) noexcept {
-    const __m128d floor = _mm_set1_pd(kSilenceFloor);
-    for (int i = 0; i < kLanes; i += 2) {
-      const __m128d in = _mm_loadu_pd(x + i), v = _mm_load_pd(mValue + i);
-      const __m128d rising = _mm_cmpgt_pd(in, v);
-      const __m128d coef = _mm_or_pd(_mm_and_pd(rising, _mm_load_pd(mAttack + i)),
-                                     _mm_andnot_pd(rising, _mm_load_pd(mRelease + i)));
-      const __m128d next = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(v, in), coef), in);
-      _mm_store_pd(mValue + i, _mm_andnot_pd(_mm_cmplt_pd(next, floor), next));
-    }
-  }
+  // Steps every lane through n samples; in[j][i] is sample j's input of
+  // lane i. The followers feed nothing back into the processing, so a
+  // stretch's inputs are gathered first and stepped here in one go, all
+  // lanes at once: eight to a register where the processor has AVX-512.
+  void Run(const double (*in)[kLanes], int n) noexcept;
 
   void Store(VU_Envelope* env) const noexcept {
     for (int i = 0; i < kLanes; ++i) {
@@ -48,8 +38,8 @@ class FollowerBank {
   }
 
  private:
-  alignas(32) double mValue[kLanes];
-  alignas(32) double mAttack[kLanes];
-  alignas(32) double mRelease[kLanes];
+  alignas(64) double mValue[kLanes];
+  alignas(64) double mAttack[kLanes];
+  alignas(64) double mRelease[kLanes];
   double mLoaded[kLanes];
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,60 @@ TEST(History, RingOverwritesTheOldestColumn) {
   EXPECT_EQ(h->mColumnLevel[1].load(), 0.001);  // the oldest, next in line
   h->SetValueFromPlug(0.9);
   EXPECT_EQ(h->mColumnLevel[1].load(), 0.9);
+}
+
+// Block pushes (as the engine hands over a stretch) must leave exactly the
+// columns, follower and slice state that sample-by-sample pushes leave,
+// whichever way the blocks fall across column boundaries.
+TEST(History, BlockPushMatchesSinglePushes) {
+  struct Case {
+    int samplesPerColumn;
+    int block;
+    double releaseMs;
+  };
+  const Case cases[] = {
+      {0, 7, 0.0},      // every push a column
+      {3, 64, 50.0},    // many columns per block, slow release across slices
+      {845, 64, 0.0},   // columns spanning many blocks
+      {63, 64, 300.0},  // a column boundary moving through the block
+      {5, 1, 20.0},
+  };
+  for (const Case& c : cases) {
+    TestEditor e;
+    // Two displays each way: one taking the signal, one a quieter, slower
+    // copy, so that displays stepped together are seen not to mix.
+    rHx2* single[2] = {History(e, false), History(e, true)};
+    rHx2* block[2] = {History(e, false), History(e, true)};
+    for (int k = 0; k < 2; ++k)
+      for (rHx2* h : {single[k], block[k]}) {
+        h->mSamplesPerColumn = c.samplesPerColumn + 2 * k;
+        h->SetRelease(c.releaseMs * (k + 1));
+      }
+    std::vector<double> x(3000), quiet(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+      x[i] = (i % 97 == 0) ? NAN : std::sin(0.013 * double(i)) * (i % 11 == 0 ? 1.5 : 0.4);
+      quiet[i] = 0.3 * std::cos(0.021 * double(i));
+    }
+    for (size_t i = 0; i < x.size(); ++i) {
+      single[0]->SetValueFromPlug(x[i]);
+      single[1]->SetValueFromPlug(quiet[i]);
+    }
+    for (size_t i = 0; i < x.size(); i += size_t(c.block)) {
+      const int n = int(std::min(size_t(c.block), x.size() - i));
+      const double* values[2] = {&x[i], &quiet[i]};
+      rHx2::PushBlocks(block, values, 2, n);
+    }
+    SCOPED_TRACE(c.samplesPerColumn);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(block[k]->mNewest.load(), single[k]->mNewest.load()) << k;
+      EXPECT_EQ(block[k]->mSampleCount, single[k]->mSampleCount) << k;
+      EXPECT_EQ(block[k]->mEnv, single[k]->mEnv) << k;
+      EXPECT_EQ(block[k]->mPeak, single[k]->mPeak) << k;
+      for (int col = 0; col < single[k]->mNumColumns; ++col)
+        ASSERT_EQ(block[k]->mColumnLevel[size_t(col)].load(),
+                  single[k]->mColumnLevel[size_t(col)].load()) << k << " " << col;
+    }
+  }
 }
 
 TEST(History, RowsNeverTouchTheFarEdge) {

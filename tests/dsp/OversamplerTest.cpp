@@ -139,6 +139,40 @@ TEST(Oversampler, DownsamplerIsAnOrdinaryDecimator) {
   }
 }
 
+// The whole-step hand-over (sub-samples read in time order, a step pushed at
+// once) is the sub-sample-by-sub-sample one exactly, across ring wrap-around
+// and after a factor change left the step base off a multiple of F.
+TEST(Oversampler, WholeStepsMatchSubSampleSteps) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  for (int f : {2, 4, 8}) {
+    OversamplerPair single, whole;
+    for (OversamplerPair* p : {&single, &whole}) {
+      p->mDown->Design(2, 126, kWindowKbd, 0.47 / 2, 2.0);
+      for (int t = 0; t < 3; ++t) Step(*p, 0.25 * t);  // step base 6: off a multiple of 4 and 8
+      p->DesignForFactor(f);
+    }
+    for (int t = 0; t < 300; ++t) {
+      const double x = noise(rng);
+      single.mUp->Push(x);
+      std::vector<double> stream(static_cast<size_t>(f));
+      for (int j = f - 1; j >= 0; --j) {
+        stream[size_t(j)] = single.mUp->Next();
+        single.mDown->Push(std::tanh(stream[size_t(j)]));
+      }
+      whole.mUp->Push(x);
+      std::vector<double> step(static_cast<size_t>(f));
+      for (int p = 0; p < f; ++p) {
+        ASSERT_EQ(whole.mUp->PhaseOutput(p), stream[size_t(p)]) << f << " " << t << " " << p;
+        step[size_t(p)] = std::tanh(whole.mUp->PhaseOutput(p));
+      }
+      whole.mDown->PushStep(step.data());
+      ASSERT_EQ(whole.mDown->Take(), single.mDown->Take()) << f << " " << t;
+      ASSERT_EQ(whole.mUp->Phase(), single.mUp->Phase());
+    }
+  }
+}
+
 TEST(Oversampler, UnclippedImpulseIsSymmetricAboutTheLatency) {
   for (int f : {2, 4, 8}) {
     OversamplerPair pair;
