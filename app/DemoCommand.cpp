@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,10 @@ int RunDemo(const std::vector<std::string>& args) {
     if (dir != ".") return UsageError("demo: takes at most one folder");
     dir = a;
   }
+  // A folder that does not exist yet is made, as a user naming a new
+  // output folder expects; an existing file of that name is refused.
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
   struct stat st {};
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return UsageError("demo: '" + dir + "' is not a folder");
