@@ -4,10 +4,11 @@
 // The plug-in's named colours {A, R, G, B}, shared by the layout and the
 // controls. The alphas of the level colours are part of the look: the
 // recolouring of the traces keeps them.
-inline constexpr IColor kColorTransparent(0, 0, 0, 0);
-inline constexpr IColor kColorBlack(255, 0, 0, 0);
-inline constexpr IColor kColorWhite(255, 255, 255, 255);
-inline constexpr IColor kColorRed(255, 255, 0, 0);
+// The first four are the framework's own.
+inline constexpr IColor kColorTransparent = COLOR_TRANSPARENT;
+inline constexpr IColor kColorBlack = COLOR_BLACK;
+inline constexpr IColor kColorWhite = COLOR_WHITE;
+inline constexpr IColor kColorRed = COLOR_RED;
 inline constexpr IColor kColorThreshStartLine(255, 30, 30, 40);
 inline constexpr IColor kColorThreshStopLine(255, 50, 50, 50);
 inline constexpr IColor kColorInput(165, 27, 80, 228);
