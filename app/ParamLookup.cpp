@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "controls/DisplayMapping.h"
 
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 namespace {
 constexpr double kLnToLog10 = 0.4342944819032518;

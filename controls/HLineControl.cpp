@@ -6,7 +6,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IUndoRecorder.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 namespace {
 constexpr double kLog10OfE = 0.4342944819032518;

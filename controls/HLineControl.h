@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/graphics/IControl.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 class IUndoRecorder;
 

@@ -7,7 +7,7 @@
 #include "controls/DisplayMapping.h"
 #include "controls/Palette.h"
 #include "framework/graphics/IGraphics.h"
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 namespace {
 // The same time constant the level followers use, so a readout's hold falls

@@ -4,7 +4,7 @@
 
 #include "controls/RangeSet.h"
 #include "framework/graphics/IControl.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 // The editor's knob: a filmstrip turned by dragging or the wheel, the value
 // printed under it, alternative ranges ("range sets") chosen from its

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "framework/graphics/IControl.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 // The editor's status line: a message from the bus stays for five seconds,
 // fades out over one more and is then cleared. Time is counted in drawn

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/graphics/IControl.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 class IGraphics;
 class IPlugBase;

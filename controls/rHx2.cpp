@@ -7,7 +7,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IParam.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 namespace {
 constexpr double kFollowerConstant = -0.4353339357479107;

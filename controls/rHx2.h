@@ -5,7 +5,7 @@
 #include "controls/RelaxedColor.h"
 #include "framework/graphics/IControl.h"
 #include "framework/plug/Relaxed.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 class IGraphics;
 class IPlugBase;

@@ -4,7 +4,7 @@
 
 #include "framework/graphics/IControl.h"
 #include "framework/plug/Relaxed.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 class IGraphics;
 class IPlugBase;

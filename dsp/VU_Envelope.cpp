@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 VU_Envelope::VU_Envelope()
     : mReleaseCoef(Coefficient(300.0, 44100.0, kMeterK)),

@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/plug/Relaxed.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 // One-pole level follower for the meters and readouts: it rises with the
 // attack coefficient while the input is above its value and falls with the

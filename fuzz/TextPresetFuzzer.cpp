@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/FuzzPlug.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 #include "presets/PresetText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

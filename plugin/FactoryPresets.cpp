@@ -5,7 +5,7 @@
 #include "framework/plug/HostIdentity.h"
 #include "plugin/Ferromantle.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 #include "presets/QEX_IPresetControl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "dsp/VU_Envelope.h"
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 // The sixteen level followers of the meters and readouts stepped side by
 // side for one block: values and coefficients sit in plain arrays, so the

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 // Owns the plug-in's message hub. The effect lists it as a base ahead of the
 // framework's class: bases are destroyed in reverse order, so the hub

@@ -1,6 +1,6 @@
 #include "plugin/ParameterTable.h"
 
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 
 namespace {
 constexpr bool W = true, M = true, G = true, _ = false;

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/TextHelpers.h"
+#include "core/TextHelpers.h"
 
 namespace {
 // The folder of the module that holds this code, with its separator, or

@@ -6,7 +6,7 @@
 
 #include "framework/graphics/IControl.h"
 #include "framework/plug/WDL_String.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 #include "presets/PresetText.h"
 
 // The invisible button at the editor's bottom left that opens the preset

@@ -5,7 +5,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "presets/PresetFiles.h"
 #include "presets/QEX_IPresetControl.h"
 

@@ -5,7 +5,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/ControlSettings.h"
+#include "core/ControlSettings.h"
 
 Undo::Undo() : mCreated(DefaultPlatform().WallClockSeconds()) {
   mUndoStack.push_back(MakeSentinel());

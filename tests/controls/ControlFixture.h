@@ -4,7 +4,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/HeadlessPlatform.h"
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 // A bare plug-in with two threshold-like parameters (-44..0 dB, shape 0.5)
 // and an open headless editor, for the controls to act on.

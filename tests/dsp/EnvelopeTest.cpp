@@ -4,7 +4,7 @@
 
 #include "dsp/ThresholdEnvelope.h"
 #include "dsp/VU_Envelope.h"
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 namespace {
 

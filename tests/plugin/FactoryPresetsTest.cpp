@@ -11,7 +11,7 @@
 #include "framework/plug/HostIdentity.h"
 #include "plugin/FactoryPresets.h"
 #include "plugin/Ferromantle.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 #include "presets/QEX_IPresetControl.h"
 
 namespace {

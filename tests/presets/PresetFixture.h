@@ -10,7 +10,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/HeadlessPlatform.h"
 #include "plugin/Ferromantle.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 #include "presets/QEX_IPresetControl.h"
 
 // Records every status text posted on a hub.

@@ -16,7 +16,7 @@
 #include "framework/plug/IParam.h"
 #include "plugin/Ferromantle.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 #include "presets/QEX_IPresetControl.h"
 
 // What the validator drives: a host of its own per instance, a fixed seed,

@@ -1,4 +1,4 @@
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 #include <gtest/gtest.h>
 

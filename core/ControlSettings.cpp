@@ -1,7 +1,7 @@
-#include "plugin/core/ControlSettings.h"
+#include "core/ControlSettings.h"
 
 #include "framework/plug/IPlugBase.h"
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 
 void ControlSettings::AddControl(IPlugBase* plug, int param, int group) {
   AddControl(plug, param, &group, 1);

@@ -1,4 +1,4 @@
-#include "plugin/core/TextHelpers.h"
+#include "core/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,6 @@ TEST(CleanString, DropsControlAndNonAsciiBytesAndOptionallySpaces) {
 
 TEST(GetModulePath, NamesTheModuleHoldingAnAddress) {
   const std::string path = GetModulePath(reinterpret_cast<const void*>(&CleanString));
-  EXPECT_NE(path.find("plugin_core_tests"), std::string::npos) << path;
+  EXPECT_NE(path.find("core_tests"), std::string::npos) << path;
   EXPECT_EQ(GetModulePath(nullptr), "");
 }

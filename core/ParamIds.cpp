@@ -1,4 +1,4 @@
-#include "plugin/core/ParamIds.h"
+#include "core/ParamIds.h"
 
 const char* const ParamEnumNames[kNumSavedParams + 1] = {
     "kInGain",

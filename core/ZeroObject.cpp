@@ -1,4 +1,4 @@
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 ZeroObject::ZeroObject(ZeroObjectHub* hub) : mHub(hub) {
   if (mHub) {

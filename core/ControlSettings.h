@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "plugin/core/ZeroObject.h"
+#include "core/ZeroObject.h"
 
 class IPlugBase;
 

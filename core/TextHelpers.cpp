@@ -1,4 +1,4 @@
-#include "plugin/core/TextHelpers.h"
+#include "core/TextHelpers.h"
 
 #include <dlfcn.h>
 

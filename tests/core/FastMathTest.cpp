@@ -1,4 +1,4 @@
-#include "plugin/core/FastMath.h"
+#include "core/FastMath.h"
 
 #include <gtest/gtest.h>
 
