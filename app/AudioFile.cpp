@@ -8,33 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f) {
-    error = "cannot read '" + path + "': " + sf_strerror(nullptr);
-    return false;
-  }
-  if (info.channels < 1 || info.channels > 2) {
-    error = "'" + path + "' has " + std::to_string(info.channels) +
-            " channels; only mono and stereo files can be processed";
-    sf_close(f);
-    return false;
-  }
-  audio.channels = info.channels;
-  audio.sampleRate = info.samplerate;
-  audio.format = info.format;
-  audio.samples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0.0f);
-  const sf_count_t got = sf_readf_float(f, audio.samples.data(), info.frames);
-  sf_close(f);
-  if (got != info.frames) {
-    error = "'" + path + "' ends early (read " + std::to_string(got) + " of " +
-            std::to_string(info.frames) + " frames)";
-    return false;
-  }
-  return true;
-}
-
 AudioWriter::~AudioWriter() { Abandon(); }
 
 void AudioWriter::Abandon() {
@@ -82,6 +55,15 @@ bool AudioWriter::Open(const std::string& path, int format, int channels, int sa
 bool AudioWriter::Write(const float* interleaved, long frames, std::string& error) {
   if (!mFile) return false;
   if (sf_writef_float(mFile, interleaved, frames) != frames) {
+    error = "cannot write '" + mPath + "': " + sf_strerror(mFile);
+    return false;
+  }
+  return true;
+}
+
+bool AudioWriter::Write(const double* interleaved, long frames, std::string& error) {
+  if (!mFile) return false;
+  if (sf_writef_double(mFile, interleaved, frames) != frames) {
     error = "cannot write '" + mPath + "': " + sf_strerror(mFile);
     return false;
   }

@@ -13,10 +13,6 @@ struct Audio {
   long Frames() const { return channels ? static_cast<long>(samples.size()) / channels : 0; }
 };
 
-// Reads WAV, AIFF, FLAC and whatever else libsndfile reads. False with a
-// one-line reason in error.
-bool ReadAudio(const std::string& path, Audio& audio, std::string& error);
-
 // Writes beside the destination first and renames at the end, so that a
 // failed write never leaves a truncated file or destroys an existing one.
 // Samples beyond full scale are clipped in integer formats and kept in float
@@ -32,6 +28,8 @@ class AudioWriter {
   bool Open(const std::string& path, int format, int channels, int sampleRate,
             std::string& error);
   bool Write(const float* interleaved, long frames, std::string& error);
+  // 64-bit samples, for formats that hold more than 32-bit float.
+  bool Write(const double* interleaved, long frames, std::string& error);
   // Closes and renames into place.
   bool Commit(std::string& error);
 

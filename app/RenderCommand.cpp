@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AudioFile.h"
+#include "app/AudioReader.h"
 #include "app/CommandArgs.h"
 #include "app/Command.h"
 #include "app/ParamLookup.h"
@@ -76,21 +77,21 @@ int RunRender(const std::vector<std::string>& args) {
     for (const auto& w : warnings) std::fprintf(stderr, "ferromantle: warning: %s\n", w.c_str());
   }
 
-  Audio in;
+  AudioReader in;
   std::string error;
-  if (!ReadAudio(files[0], in, error)) return Fail("render: " + error);
+  if (!in.Open(files[0], error)) return Fail("render: " + error);
+  // The host refuses a sample rate it cannot render at before OUT is opened.
+  PluginHost host(MakePlug);
+  if (!OpenRenderHost(host, in.SampleRate(), options, error)) return Fail("render: " + error);
   AudioWriter writer;
-  if (!writer.Open(files[1], in.format, in.channels, in.sampleRate, error))
+  if (!writer.Open(files[1], in.Format(), in.Channels(), in.SampleRate(), error))
     return Fail("render: " + error);
 
-  Audio out;
   RenderSummary summary;
   const bool terminal = isatty(STDERR_FILENO) != 0;
-  PluginHost host(MakePlug);
-  if (!OpenRenderHost(host, in.sampleRate, options, error)) return Fail("render: " + error);
-  RenderWithHost(host, in, out, options, summary,
-                 terminal ? std::function<void(double)>(ShowProgress) : nullptr);
-  if (!writer.Write(out.samples.data(), out.Frames(), error) || !writer.Commit(error))
+  if (!RenderFile(host, in, &writer, options, summary, error,
+                  terminal ? std::function<void(double)>(ShowProgress) : nullptr) ||
+      !writer.Commit(error))
     return Fail("render: " + error);
   if (!SaveSetting(host, options.source, error)) return Fail("render: " + error);
   std::printf("%s\n", SummaryLine(summary).c_str());
