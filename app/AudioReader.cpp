@@ -1,5 +1,12 @@
 #include "app/AudioReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 sf_count_t ReadSome(SNDFILE* f, float* to, sf_count_t frames) { return sf_readf_float(f, to, frames); }
@@ -12,6 +19,7 @@ AudioReader::~AudioReader() { Close(); }
 void AudioReader::Close() {
   if (mFile) sf_close(mFile);
   mFile = nullptr;
+  mIO.reset();
 }
 
 bool AudioReader::Open(const std::string& path, std::string& error) {
@@ -19,9 +27,24 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mPath = path;
   mInfo = {};
   mRead = 0;
-  mFile = sf_open(path.c_str(), SFM_READ, &mInfo);
+  // A regular file is read a megabyte at a time; a pipe or a device is
+  // left to libsndfile, which knows how to read what cannot seek.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) {
+    mIO = std::make_unique<SoundFileIO>(fd);
+    mFile = sf_open_virtual(mIO->Callbacks(), SFM_READ, &mInfo, mIO.get());
+  } else {
+    mFile = sf_open_fd(fd, SFM_READ, &mInfo, SF_TRUE);
+  }
   if (!mFile) {
     error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+    Close();
     return false;
   }
   if (mInfo.channels < 1 || mInfo.channels > 2) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <sndfile.h>
 
+#include <memory>
 #include <string>
+
+#include "app/SoundFileIO.h"
 
 // An audio file read a piece at a time, so that a file of any length needs
 // no more memory than the pieces. Interleaved frames, in 32-bit float where
@@ -37,6 +40,7 @@ class AudioReader {
   long ReadFrames(Sample* interleaved, long frames, std::string& error);
   void Close();
   std::string mPath;
+  std::unique_ptr<SoundFileIO> mIO;  // a regular file's buffered descriptor
   SNDFILE* mFile = nullptr;
   SF_INFO mInfo{};
   bool mKnownLength = false;
