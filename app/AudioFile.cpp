@@ -13,6 +13,7 @@ AudioWriter::~AudioWriter() { Abandon(); }
 void AudioWriter::Abandon() {
   if (mFile) sf_close(mFile);
   mFile = nullptr;
+  mIO.reset();
   if (!mTempPath.empty()) std::remove(mTempPath.c_str());
   mTempPath.clear();
 }
@@ -42,7 +43,8 @@ bool AudioWriter::Open(const std::string& path, int format, int channels, int sa
     error = "cannot write '" + path + "' in the input's format";
     return false;
   }
-  mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+  mIO = std::make_unique<SoundFileIO>(fd);
+  mFile = sf_open_virtual(mIO->Callbacks(), SFM_WRITE, &info, mIO.get());
   if (!mFile) {
     error = "cannot write '" + path + "': " + sf_strerror(nullptr);
     Abandon();
@@ -74,7 +76,8 @@ bool AudioWriter::Commit(std::string& error) {
   if (!mFile) return false;
   const int closed = sf_close(mFile);
   mFile = nullptr;
-  if (closed != 0 || std::rename(mTempPath.c_str(), mPath.c_str()) != 0) {
+  const bool flushed = mIO->Close();
+  if (closed != 0 || !flushed || std::rename(mTempPath.c_str(), mPath.c_str()) != 0) {
     error = "cannot write '" + mPath + "': " + std::strerror(errno);
     Abandon();
     return false;

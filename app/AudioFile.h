@@ -1,8 +1,11 @@
 #pragma once
 #include <sndfile.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "app/SoundFileIO.h"
 
 // A whole audio file in memory: interleaved 32-bit float frames.
 struct Audio {
@@ -36,6 +39,7 @@ class AudioWriter {
  private:
   void Abandon();
   std::string mPath, mTempPath;
+  std::unique_ptr<SoundFileIO> mIO;  // the temporary file, written a megabyte at a time
   SNDFILE* mFile = nullptr;
 };
 
