@@ -39,7 +39,7 @@ class AudioWriter {
  private:
   void Abandon();
   std::string mPath, mTempPath;
-  std::unique_ptr<SoundFileIO> mIO;  // the temporary file, written a megabyte at a time
+  std::unique_ptr<SoundFileIO> mIO;  // the temporary file, written in large pieces
   SNDFILE* mFile = nullptr;
 };
 

@@ -27,7 +27,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mPath = path;
   mInfo = {};
   mRead = 0;
-  // A regular file is read a megabyte at a time; a pipe or a device is
+  // A regular file is read in large pieces; a pipe or a device is
   // left to libsndfile, which knows how to read what cannot seek.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};

@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kBufferBytes = size_t(1) << 20;
+constexpr size_t kBufferBytes = size_t(1) << 18;
 }
 
 SoundFileIO::SoundFileIO(int fd) : mFd(fd), mBuffer(kBufferBytes) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-// libsndfile's virtual I/O over a file descriptor, a megabyte at a time.
-// Left to itself libsndfile reads and writes a file a few kilobytes per
+// libsndfile's virtual I/O over a file descriptor, a quarter of a megabyte
+// at a time. Left to itself libsndfile reads and writes a file a few kilobytes per
 // system call, and over a long file those calls cost more than the copying.
 // Seeks (a header rewritten at the end) and reads after writes are served
 // as a plain descriptor would serve them.
