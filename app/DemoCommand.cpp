@@ -10,6 +10,7 @@
 #include "app/DemoMaterial.h"
 #include "app/ParamLookup.h"
 #include "app/Renderer.h"
+#include "framework/plug/NumberText.h"
 #include "plugin/Ferromantle.h"
 
 const char* const kDemoUsage =
@@ -78,7 +79,8 @@ int RunDemo(const std::vector<std::string>& args) {
   std::string error;
   const std::string inPath = dir + "/demo-input.wav";
   if (!WriteAudio(inPath, input, error)) return UsageError("demo: " + error);
-  std::printf("%s: drums and bass, %.1f s\n", inPath.c_str(), double(input.Frames()) / input.sampleRate);
+  std::printf("%s: drums and bass, %s s\n", inPath.c_str(),
+              FixedText(double(input.Frames()) / input.sampleRate, 1).c_str());
   for (const auto& r : renders) {
     Audio out;
     RenderSummary summary;

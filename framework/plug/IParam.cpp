@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+
+#include "framework/plug/NumberText.h"
 
 namespace {
 std::string Limited(const char* text) {
@@ -121,12 +123,8 @@ void IParam::GetDisplayForHost(double value, bool normalized, std::string& text,
     }
   }
   if (mNegateDisplay) value = -value;
-  char buf[64];
-  if (mDisplayPrecision == 0)
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
-  else
-    std::snprintf(buf, sizeof buf, "%.*f", mDisplayPrecision, value);
-  text = buf;
+  text = mDisplayPrecision == 0 ? std::to_string(static_cast<int>(value))
+                                : FixedText(value, mDisplayPrecision);
 }
 
 std::string IParam::GetDisplayForHost(bool withDisplayText) const {

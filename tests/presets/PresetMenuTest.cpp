@@ -1,4 +1,5 @@
 #include "plugin/FactoryPresets.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 #include "tests/presets/PresetFixture.h"
 
 namespace {
@@ -51,6 +52,27 @@ TEST_F(PresetMenu, FactoryChoiceAppliesItsTextUnderItsMenuName) {
   for (int id = 0; id < kNumSavedParams; ++id)
     EXPECT_NEAR(Value(id), FactoryPresetValue(fuzz, id), 1e-6) << ParamEnumNames[id];
   EXPECT_EQ(plug->notices, 1);
+}
+
+// The plug-in made under a host's decimal-comma locale: the factory menu's
+// texts, built by its constructor, still set the tuned values.
+class PresetMenuUnderDecimalComma : public PresetFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(german.Active());
+    PresetFixture::SetUp();
+  }
+  DecimalCommaLocale german;  // made before the plug-in, gone before it
+};
+
+TEST_F(PresetMenuUnderDecimalComma, FactoryChoiceSetsTheTunedValues) {
+  Choose({0, 1});
+  EXPECT_EQ(status.texts, (std::vector<std::string>{"", "Preset Loaded-> Bass Grit"}));
+  EXPECT_EQ(Value(kOutGain), 2.5);
+  EXPECT_EQ(Value(kThreshStart), -7.660969);
+  const FactoryPreset& grit = FactoryPresets()[1];
+  for (int id = 0; id < kNumSavedParams; ++id)
+    EXPECT_NEAR(Value(id), FactoryPresetValue(grit, id), 1e-6) << ParamEnumNames[id];
 }
 
 TEST_F(PresetMenu, ProgramAndBankDialogsRememberTheirFolderTextDialogsDoNot) {

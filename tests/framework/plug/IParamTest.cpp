@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/framework/plug/DecimalCommaLocale.h"
+
 namespace {
 
 IParam Threshold() {
@@ -114,6 +116,20 @@ TEST(IParamDisplay, TextsLabelsAndNumbers) {
   EXPECT_EQ(link.GetDisplayForHost(), "off");
   EXPECT_EQ(link.GetDisplayForHost(1.0), "on");
   EXPECT_EQ(link.GetDisplayForHost(1.0, false), "1");
+}
+
+// What a host shows for a parameter, and what a text entry starts from.
+TEST(IParamDisplay, NumbersKeepThePointUnderADecimalCommaLocale) {
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  IParam threshold;
+  threshold.InitDouble("Threshold-Initial", -7.660969, -44.0, 0.0, 0.01, "dB");
+  EXPECT_EQ(threshold.GetDisplayForHost(), "-7.66");
+  threshold.mNegateDisplay = true;
+  EXPECT_EQ(threshold.GetDisplayForHost(-0.5), "0.50");
+  IParam width;
+  width.InitDouble("Width", 100.0, 0.0, 300.0, 0.1);
+  EXPECT_EQ(width.GetDisplayForHost(12.25), "12.2");
 }
 
 TEST(IParamValue, SetClampsAndDbToAmpUsesTheParameterConstant) {
