@@ -1,18 +1,12 @@
 #include "app/AudioFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "app/SoundFileErrors.h"
 
 bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) {
-    error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+    error = "cannot read '" + path + "': " + SoundFileReason(nullptr);
     return false;
   }
   if (info.channels < 1 || info.channels > 2) {
@@ -38,67 +32,71 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
 AudioWriter::~AudioWriter() { Abandon(); }
 
 void AudioWriter::Abandon() {
-  if (mFile) sf_close(mFile);
-  mFile = nullptr;
-  if (!mTempPath.empty()) std::remove(mTempPath.c_str());
-  mTempPath.clear();
+  if (mSound) sf_close(mSound);
+  mSound = nullptr;
+  mFinished = false;
+  mFile.Abandon();
 }
 
 bool AudioWriter::Open(const std::string& path, int format, int channels, int sampleRate,
                        std::string& error) {
   Abandon();
   mPath = path;
-  std::string temp = path + ".partial-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  mTempPath = temp;
-  // mkstemp makes the file private; give it the mode a plain create would.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = sampleRate;
   info.format = format;
   if (!sf_format_check(&info)) {
-    close(fd);
-    Abandon();
-    error = "cannot write '" + path + "' in the input's format";
+    error = "cannot write '" + path + "': the input's format cannot be written";
     return false;
   }
-  mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-  if (!mFile) {
-    error = "cannot write '" + path + "': " + sf_strerror(nullptr);
+  if (!mFile.Open(path, error)) return false;
+  // The descriptor stays the ReplacingFile's: libsndfile only borrows it.
+  mSound = sf_open_fd(mFile.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  if (!mSound) {
+    error = mFile.Failure(SoundFileReason(nullptr));
     Abandon();
     return false;
   }
-  sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sf_command(mSound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   return true;
 }
 
 bool AudioWriter::Write(const float* interleaved, long frames, std::string& error) {
-  if (!mFile) return false;
-  if (sf_writef_float(mFile, interleaved, frames) != frames) {
-    error = "cannot write '" + mPath + "': " + sf_strerror(mFile);
+  if (!mSound) {
+    error = "cannot write '" + mPath + "': the file is not open";
+    return false;
+  }
+  if (sf_writef_float(mSound, interleaved, frames) != frames) {
+    error = mFile.Failure(SoundFileReason(mSound));
+    Abandon();
     return false;
   }
   return true;
 }
 
-bool AudioWriter::Commit(std::string& error) {
-  if (!mFile) return false;
-  const int closed = sf_close(mFile);
-  mFile = nullptr;
-  if (closed != 0 || std::rename(mTempPath.c_str(), mPath.c_str()) != 0) {
-    error = "cannot write '" + mPath + "': " + std::strerror(errno);
+bool AudioWriter::Finish(std::string& error) {
+  if (mFinished) return true;
+  if (!mSound) {
+    error = "cannot write '" + mPath + "': the file is not open";
+    return false;
+  }
+  // Closing writes the header's lengths; a failure there is a failed write.
+  const int closed = sf_close(mSound);
+  mSound = nullptr;
+  if (closed != 0) {
+    error = mFile.Failure(sf_error_number(closed));
     Abandon();
     return false;
   }
-  mTempPath.clear();
-  return true;
+  mFinished = mFile.Finish(error);
+  return mFinished;
+}
+
+bool AudioWriter::Commit(std::string& error) {
+  const bool committed = Finish(error) && mFile.Commit(error);
+  mFinished = false;
+  return committed;
 }
 
 bool WriteAudio(const std::string& path, const Audio& audio, std::string& error) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/plug/ReplacingFile.h"
+
 // A whole audio file in memory: interleaved 32-bit float frames.
 struct Audio {
   int channels = 0;
@@ -17,8 +19,9 @@ struct Audio {
 // one-line reason in error.
 bool ReadAudio(const std::string& path, Audio& audio, std::string& error);
 
-// Writes beside the destination first and renames at the end, so that a
-// failed write never leaves a truncated file or destroys an existing one.
+// Writes the destination through a ReplacingFile (framework/plug), so that a
+// failed or interrupted write never leaves a truncated file or destroys an
+// existing one, a link is written through and a device written directly.
 // Samples beyond full scale are clipped in integer formats and kept in float
 // ones.
 class AudioWriter {
@@ -32,13 +35,20 @@ class AudioWriter {
   bool Open(const std::string& path, int format, int channels, int sampleRate,
             std::string& error);
   bool Write(const float* interleaved, long frames, std::string& error);
-  // Closes and renames into place.
+  // Completes the sound file (its header and length) and makes it durable;
+  // the destination is still as it was. A run with several outputs finishes
+  // them all before it commits any.
+  bool Finish(std::string& error);
+  // Finishes when not yet done and puts the file in the destination's place.
   bool Commit(std::string& error);
 
  private:
   void Abandon();
-  std::string mPath, mTempPath;
-  SNDFILE* mFile = nullptr;
+  std::string mPath;
+  ReplacingFile mFile;
+  SNDFILE* mSound = nullptr;
+  bool mFinished = false;
 };
+
 
 bool WriteAudio(const std::string& path, const Audio& audio, std::string& error);

@@ -8,6 +8,7 @@
 #include "app/CommandArgs.h"
 #include "app/Command.h"
 #include "app/ParamLookup.h"
+#include "app/PendingFiles.h"
 #include "app/SettingOptions.h"
 #include "app/Renderer.h"
 #include "framework/host/PluginHost.h"
@@ -20,9 +21,13 @@ const char* const kRenderUsage =
     "and writes OUT in IN's format and sample rate, then prints one line: the\n"
     "input peak, the output peak and the largest gain reduction (the largest drop\n"
     "of the output's peak below the input's over windows of 1024 frames).\n"
-    "OUT is written beside itself and renamed at the end; a failed run leaves an\n"
-    "existing OUT as it was. Errors exit with status 2, before any output is\n"
-    "written when the setting or a file it names is refused.\n"
+    "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
+    "to temporary files beside them and put in place together at the end, so a\n"
+    "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
+    "was and no temporary file behind. A link is written through (the file it\n"
+    "leads to is replaced), a replaced file keeps its mode and owner, and a\n"
+    "device or a named pipe is written directly. Errors exit with status 2 and\n"
+    "name the file and the reason. '--' ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -45,7 +50,7 @@ int Fail(const std::string& message) { return UsageError(message); }
 int RunRender(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   RenderOptions options;
-  const int status = WalkCommandArgs(args, "render", kRenderUsage, options.source, [&](size_t& i) {
+  const int status = WalkCommandArgs(args, "render", kRenderUsage, options.source, files, [&](size_t& i) {
     const std::string& a = args[i];
     if (a == "--block") {
       if (i + 1 == args.size()) return Fail("render: " + a + " needs a value");
@@ -58,10 +63,8 @@ int RunRender(const std::vector<std::string>& args) {
       options.blockSize = static_cast<int>(n);
     } else if (a == "--no-compensate") {
       options.compensate = false;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Fail("render: unknown option '" + a + "' (try --help)");
     } else {
-      files.push_back(a);
+      return Fail("render: unknown option '" + a + "' (try --help)");
     }
     return -1;
   });
@@ -90,9 +93,13 @@ int RunRender(const std::vector<std::string>& args) {
   if (!OpenRenderHost(host, in.sampleRate, options, error)) return Fail("render: " + error);
   RenderWithHost(host, in, out, options, summary,
                  terminal ? std::function<void(double)>(ShowProgress) : nullptr);
-  if (!writer.Write(out.samples.data(), out.Frames(), error) || !writer.Commit(error))
+  // Every output is made ready before any takes its place: a save that
+  // fails leaves OUT, and every other file named, as it was.
+  if (!writer.Write(out.samples.data(), out.Frames(), error) || !writer.Finish(error))
     return Fail("render: " + error);
-  if (!SaveSetting(host, options.source, error)) return Fail("render: " + error);
+  PendingFiles saves;
+  if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);
+  if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
   std::printf("%s\n", SummaryLine(summary).c_str());
   return kExitOk;
 }

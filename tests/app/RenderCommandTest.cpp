@@ -151,7 +151,7 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
       {"render D/in.wav", "needs an input and an output"},
       {"render D/in.wav D/out.wav --frobnicate", "unknown option"},
       {"render D/in.wav D/out.wav --state D/garbage.wav", "cannot restore the state in 'D/garbage.wav'"},
-      {"render D/in.wav D/out.wav --state D/missing.bin", "cannot restore the state in 'D/missing.bin'"},
+      {"render D/in.wav D/out.wav --state D/missing.bin", "cannot read 'D/missing.bin': No such file or directory"},
       {"render D/in.wav D/out.wav --fxp D/garbage.wav", "cannot load the program file 'D/garbage.wav'"},
       {"render D/in.wav D/out.wav --text D/garbage.wav", "cannot load the text preset 'D/garbage.wav'"},
       {"render D/in.wav D/out.wav --preset 'Bass Grid'", "no preset named 'Bass Grid'"},
@@ -168,7 +168,6 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
     EXPECT_EQ(Run(args), 2) << c.args;
     EXPECT_NE(mStderr.find(message), std::string::npos) << c.args << ": " << mStderr;
     EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << c.args << ": " << mStderr;
-    if (std::string(c.args).find("--save") != std::string::npos) continue;  // written before
     std::ifstream kept(Path("out.wav"));
     std::string content;
     kept >> content;
@@ -177,7 +176,7 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
   // Nothing half-written is left beside the output.
   EXPECT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "' --set kMix=150"), 0);
   EXPECT_NE(mStderr.find("warning: 'Mix' 150 is outside 0..100; using 100"), std::string::npos);
-  EXPECT_EQ(std::system(("test $(ls '" + mDir + "' | grep -c partial) -eq 0").c_str()), 0);
+  EXPECT_EQ(std::system(("test $(ls -A '" + mDir + "' | grep -vcE '^(in|three|garbage|out)\\.wav$|^std(out|err)$') -eq 0").c_str()), 0);
 }
 
 TEST_F(RenderCommand, DemoWritesThreeFilesAndTwoSummaries) {
