@@ -83,9 +83,14 @@ void Undo::Record(int param, int mode) {
 
 void Undo::ApplyRecord(const UndoRecord& record, bool useNew) {
   if (record.IsSentinel()) return;
-  const double v = useNew ? record.mNewValue : record.mOldValue;
+  const IParam* param = mPlug->GetParam(record.mParam);
+  // A record made before a narrower range set was chosen may lie above the
+  // range's top; normalised as it is, it would count as its negative where
+  // the range starts below zero. Limited first, it lands on the top.
+  const double recorded = useNew ? record.mNewValue : record.mOldValue;
+  const double v = std::clamp(recorded, param->GetMin(), std::max(param->GetMin(), param->GetMax()));
   if (IGraphics* gui = mPlug->GetGUI()) gui->SetParameterFromPlug(record.mParam, v, false);
-  mPlug->SetParameterFromGUI(record.mParam, mPlug->GetParam(record.mParam)->GetNormalized(v));
+  mPlug->SetParameterFromGUI(record.mParam, param->GetNormalized(v));
   if (mHasControlSettings) mControlSettings->ShowGroup(record.mPanel, false, true, -1);
 }
 
