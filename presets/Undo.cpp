@@ -94,9 +94,15 @@ void Undo::ApplyRecord(const UndoRecord& record, bool useNew) {
   if (mHasControlSettings) mControlSettings->ShowGroup(record.mPanel, false, true, -1);
 }
 
-void Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew) {
-  if (!mPlug) return;
+bool Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew) {
+  if (!mPlug) return false;
   WDL_MutexLock lock(mPlug->GetMutexPtr());
+  // Nothing to step over: copying the sentinel across would offer a step
+  // on the other side that applies nothing either.
+  if (from.front().IsSentinel()) {
+    UpdateButtons();
+    return false;
+  }
   for (;;) {
     const UndoRecord front = from.front();
     to.push_front(front);
@@ -114,11 +120,12 @@ void Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool u
   }
   RefreshSnapshot();
   UpdateButtons();
+  return true;
 }
 
-void Undo::DoUndo() { Step(mUndoStack, mRedoStack, false); }
+bool Undo::DoUndo() { return Step(mUndoStack, mRedoStack, false); }
 
-void Undo::DoRedo() { Step(mRedoStack, mUndoStack, true); }
+bool Undo::DoRedo() { return Step(mRedoStack, mUndoStack, true); }
 
 void Undo::UpdateButtons() {
   IGraphics* gui = mPlug ? mPlug->GetGUI() : nullptr;
