@@ -59,13 +59,18 @@ void Ferromantle::OnEngineParamChange(int id) {
       // Every control redraws (panel concern).
       SetupOversampling();
       break;
-    case kOver:
-      mOversampleRequest = OversampleRequestOfIndex(p->Int());
-      mFadeIn = true;
+    case kOver: {
+      // Every whole-state pass (initialisation, restore, preset choice, A/B
+      // recall) applies this id again; only a new factor switches filters
+      // and delay lines and needs the output faded in over the switch.
+      const int request = OversampleRequestOfIndex(p->Int());
+      if (request != mOversampleRequest) mFadeIn = true;
+      mOversampleRequest = request;
       // The advanced panel comes up (panel concern) before the set-up.
       SetupOversampling();
       // The equaliser bands and band gains follow (panel concern).
       break;
+    }
     case kDouble: mDouble = on; break;
     case kThreshLink: mThreshCalc = static_cast<int>(v); break;
     // The equaliser rows (15..23, 44..46) also bring up the equaliser panel,
