@@ -54,20 +54,28 @@ void Ferromantle::OnEngineParamChange(int id) {
       // The editor greys out the end, attack and release and hides the
       // end line (panel concern).
       break;
+    // Every whole-state pass (initialisation, restore, preset choice, A/B
+    // recall) applies "Bypass" and "Oversample" again. The oversampling
+    // set-up is a function of the two alone, so a value that stays leaves
+    // it as it is: the set-up would wait for the running block and keep the
+    // next one silent while it reshapes the storage.
     case kBypass:
-      mBypass = on;
       // Every control redraws (panel concern).
-      SetupOversampling();
+      if (on != mBypass) {
+        mBypass = on;
+        SetupOversampling();
+      }
       break;
     case kOver: {
-      // Every whole-state pass (initialisation, restore, preset choice, A/B
-      // recall) applies this id again; only a new factor switches filters
-      // and delay lines and needs the output faded in over the switch.
+      // The advanced panel comes up (panel concern). Only a new factor
+      // switches filters and delay lines and needs the output faded in over
+      // the switch.
       const int request = OversampleRequestOfIndex(p->Int());
-      if (request != mOversampleRequest) mFadeIn = true;
-      mOversampleRequest = request;
-      // The advanced panel comes up (panel concern) before the set-up.
-      SetupOversampling();
+      if (request != mOversampleRequest) {
+        mOversampleRequest = request;
+        mFadeIn = true;
+        SetupOversampling();
+      }
       // The equaliser bands and band gains follow (panel concern).
       break;
     }

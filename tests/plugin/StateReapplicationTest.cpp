@@ -1,9 +1,12 @@
-// The fade-in that hides an oversampling switch: it follows a new factor,
-// and only that. Every whole-state pass applies "Oversample" again, and
-// one that leaves it as it was must not touch the sound.
+// Every whole-state pass (host preset choice, state restore, presets-changed
+// notice, A/B recall) applies "Bypass" and "Oversample" again. One that
+// leaves them as they were must not touch the running audio; a new factor
+// still fades the output in over the switch.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -59,21 +62,26 @@ void RenderBlocks(EngineFixture& e, const std::vector<double>& in, std::vector<d
   }
 }
 
+int PresetIndex(const char* slotName) {
+  for (int i = 0; i < kNumFactoryPresets; ++i)
+    if (std::string(FactoryPresets()[size_t(i)].slotName) == slotName) return i;
+  return -1;
+}
+
+const Event kEvents[] = {Event::kHostPreset, Event::kStateRestore, Event::kPresetsChanged,
+                         Event::kABRecall};
+
 // A steady sine through an instance that meets the event in the middle and
 // through its undisturbed twin: the two outputs stay the same to rounding,
 // at every factor (the presets run OFF, 2X, 4X and 8X).
-TEST(OversampleFade, ReapplyingTheSameSettingLeavesASteadySignalAlone) {
+TEST(StateReapplication, TheSameSettingLeavesASteadySignalAlone) {
   const char* presets[] = {"Default", "Master1-FREQ", "Master-Brickwall", "Master2-MS-FREQ"};
-  const Event events[] = {Event::kHostPreset, Event::kStateRestore, Event::kPresetsChanged,
-                          Event::kABRecall};
   constexpr int kSettled = 30, kAfter = 30;  // blocks: past the first fade, then after the event
   const std::vector<double> sine = Sine(size_t(kBlock) * (kSettled + kAfter), 1000.0, 0.25);
   for (const char* preset : presets) {
-    int index = -1;
-    for (int i = 0; i < kNumFactoryPresets; ++i)
-      if (std::string(FactoryPresets()[size_t(i)].slotName) == preset) index = i;
+    const int index = PresetIndex(preset);
     ASSERT_GE(index, 0) << preset;
-    for (Event event : events) {
+    for (Event event : kEvents) {
       SCOPED_TRACE(std::string(preset) + ", " + Name(event));
       EngineFixture e, twin;
       for (EngineFixture* f : {&e, &twin}) ASSERT_TRUE(f->Host().ChoosePreset(index));
@@ -93,6 +101,26 @@ TEST(OversampleFade, ReapplyingTheSameSettingLeavesASteadySignalAlone) {
         worst = std::max(worst, std::fabs(out[i] - twinOut[i]));
       EXPECT_LT(worst, 1e-12);
     }
+  }
+}
+
+// With nothing to reshape the pass does not claim the engine's storage: it
+// neither waits for the block that is running nor keeps the next one silent.
+// The block is held open here, as the audio thread would hold it.
+TEST(StateReapplication, TheSameSettingDoesNotWaitForTheRunningBlock) {
+  const int index = PresetIndex("Master2-MS-FREQ");  // 8X, the longest set-up
+  ASSERT_GE(index, 0);
+  for (Event event : kEvents) {
+    SCOPED_TRACE(Name(event));
+    EngineFixture e;
+    ASSERT_TRUE(e.Host().ChoosePreset(index));
+    e.SettleFade();
+    ASSERT_TRUE(e.Plug().mEngineGuard.TryEnterBlock());
+    auto pass = std::async(std::launch::async, [&] { ReapplySameSetting(e, event, index); });
+    const bool finished = pass.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    e.Plug().mEngineGuard.LeaveBlock();
+    pass.wait();
+    EXPECT_TRUE(finished) << "the pass waited for the block to end";
   }
 }
 
