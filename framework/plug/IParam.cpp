@@ -116,6 +116,11 @@ const char* IParam::GetDisplayText(int value) const {
 void IParam::GetDisplayForHost(double value, bool normalized, std::string& text,
                                bool withDisplayText) const {
   if (normalized) value = GetNonNormalized(value);
+  // A host may ask for any number. The conversions to int below are defined
+  // only for values that fit, so the value is first held to the range (which
+  // takes in the default: one may lie outside it and shows as itself).
+  if (std::isnan(value)) value = mDefault;
+  value = std::clamp(value, std::min(mMin, mDefault), std::max(mMax, mDefault));
   if (withDisplayText && !mDisplayTexts.empty()) {
     if (const char* dt = GetDisplayText(static_cast<int>(value))) {
       text = dt;

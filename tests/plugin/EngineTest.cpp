@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -334,6 +335,47 @@ TEST(Engine, NonFiniteInputIsSilenceAndTheOutputRecovers) {
       out[pass] = l;
     }
     for (size_t i = 0; i < out[0].size(); ++i) ASSERT_EQ(out[0][i], out[1][i]) << i;
+  }
+}
+
+// Samples far above full scale are clipped at the threshold like any other
+// (at the default hard clip), at the host rate and oversampled, unsplit and
+// in band mode, where the oversampled high band is bounded by its
+// decimator's gain for a stream held within the threshold.
+TEST(Engine, HugeFiniteSamplesAreClippedAtEveryFactor) {
+  for (int over = 0; over <= 3; ++over) {
+    for (const bool bandMode : {false, true}) {
+      SCOPED_TRACE(std::to_string(over) + (bandMode ? " band mode" : " plain"));
+      EngineFixture e;
+      e.Set(kOver, over);
+      if (bandMode) {
+        e.Set(kFilterLow, 200.0);
+        e.Set(kFilterHigh, 5000.0);
+        for (int id : {kLowProcess, kMidProcess, kHighProcess}) e.Set(id, 1.0);
+        e.ApplyBands();
+      }
+      e.SettleFade();
+      auto l = Sine(4000, 440, 0.5), r = Sine(4000, 1000, 0.5);
+      const double huge[] = {1e30, -1e30, 1e38, -1e38, 3.4028234663852886e38, -1e38, 1e20};
+      for (size_t k = 0; k < std::size(huge); ++k)
+        for (size_t i = 500 + k * 400; i < 500 + k * 400 + 40; ++i) {
+          l[i] = huge[k];
+          r[i] = i % 2 ? huge[k] : -huge[k];
+        }
+      e.Process(l, r);
+      double decimatorGain = 1.0;
+      if (over != 0) {
+        const Downsampler& d = *e.Plug().mOversampler[bandMode ? 2 : 1].mDown;
+        decimatorGain = 0.0;
+        for (int row = 0; row < d.Factor(); ++row)
+          for (int c = 0; c < d.TapsPerPhase(); ++c) decimatorGain += std::fabs(d.Coef(row, c));
+      }
+      // Threshold 0 dB: each clipped stream stays within 1.0.
+      const double bound = (bandMode ? 2.0 + decimatorGain : decimatorGain) * (1.0 + 1e-12);
+      EXPECT_LE(Peak(l), bound);
+      EXPECT_LE(Peak(r), bound);
+      EXPECT_GT(Peak(l), 0.9);
+    }
   }
 }
 
