@@ -186,17 +186,15 @@ TEST(Oversampler, UnclippedImpulseIsSymmetricAboutTheLatency) {
   }
 }
 
-TEST(Oversampler, ConstantInputSettlesAtThePrototypesDcGain) {
-  struct Case {
-    int factor;
-    double gain;
-  };
-  for (const Case& c : {Case{2, 1.016}, Case{4, 1.015}, Case{8, 1.015}}) {
+// Unit gain at DC (within 1e-8, 0.0000001 dB): switching oversampling on
+// leaves the level as it was.
+TEST(Oversampler, ConstantInputKeepsItsLevel) {
+  for (int f : {2, 4, 8}) {
     OversamplerPair pair;
-    pair.DesignForFactor(c.factor);
+    pair.DesignForFactor(f);
     double y = 0.0;
     for (int t = 0; t < 200; ++t) y = Step(pair, 0.5);
-    EXPECT_NEAR(y / 0.5, c.gain, 0.0006) << c.factor;
+    EXPECT_NEAR(y / 0.5, 1.0, 1e-8) << f;
   }
 }
 
