@@ -121,12 +121,12 @@ TEST_F(RenderCommand, LatencyCompensationLinesTheOutputUp) {
     EXPECT_EQ(info.format, c.sfFormat) << c.format;
     EXPECT_EQ(info.channels, c.channels) << c.format;
     ASSERT_EQ(aligned.size(), in.size()) << c.format;
-    // The plug-in reports 47 samples; its paths are 46 to 46.5 samples late.
-    EXPECT_LE(std::abs(BestLag(in, aligned, c.channels, 60)), 1) << c.format;
+    // The plug-in reports 47 samples, and every path through it is 47 late.
+    EXPECT_EQ(BestLag(in, aligned, c.channels, 60), 0) << c.format;
     ASSERT_EQ(Run(common + " --no-compensate"), 0) << c.format << mStderr;
     const auto raw = ReadFile(Path("out"), info);
     ASSERT_EQ(raw.size(), in.size()) << c.format;
-    EXPECT_NEAR(BestLag(in, raw, c.channels, 60), 46, 1) << c.format;
+    EXPECT_EQ(BestLag(in, raw, c.channels, 60), 47) << c.format;
   }
 }
 

@@ -190,13 +190,13 @@ TEST(Engine, SecondClipFiguresAndOutputGainAfterIt) {
   e.Set(kOutGain, -6.0);
   e.SettleFade();
   std::vector<double> l(4000, 0.0), r(4000, 0.0);
-  for (size_t i = 1000; i < l.size(); ++i) l[i] = r[i] = 1.2;  // a step, settles to 1.2 x 1.016
+  for (size_t i = 1000; i < l.size(); ++i) l[i] = r[i] = 1.2;  // a step, settles at 1.2
   e.Process(l, r);
   EXPECT_NEAR(l.back(), Db(-6.0), 1e-12);
   EXPECT_NEAR(r.back(), Db(-6.0), 1e-12);
 }
 
-TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy46) {
+TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy47) {
   for (int over = 1; over <= 3; ++over) {
     EngineFixture e;
     e.Set(kOver, over);
@@ -205,9 +205,9 @@ TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy46) {
     const auto l = Noise(2000, 1.7, 9), r = Noise(2000, 1.7, 10);
     std::vector<double> ol, or_;
     e.Render(l, r, ol, or_, 128);
-    for (size_t i = 46; i < l.size(); ++i) {
-      ASSERT_EQ(ol[i], l[i - 46]) << over << " " << i;
-      ASSERT_EQ(or_[i], r[i - 46]) << over << " " << i;
+    for (size_t i = 47; i < l.size(); ++i) {
+      ASSERT_EQ(ol[i], l[i - 47]) << over << " " << i;
+      ASSERT_EQ(or_[i], r[i - 47]) << over << " " << i;
     }
   }
 }
@@ -404,7 +404,7 @@ TEST(Engine, UnclippedMidSideChannelStaysAlignedWhileOversampling) {
     size_t peakAt = 0;
     for (size_t i = 0; i < l.size(); ++i)
       if (std::fabs(r[i]) > std::fabs(r[peakAt])) peakAt = i;
-    EXPECT_EQ(peakAt, 146u) << c.bandMode;
+    EXPECT_EQ(peakAt, 147u) << c.bandMode;
     EXPECT_NEAR(r[0], 0.0, 1e-12);
   }
 }
