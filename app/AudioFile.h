@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SoundFileIO.h"
+#include "framework/plug/ReplacingFile.h"
 
 // A whole audio file in memory: interleaved 32-bit float frames.
 struct Audio {
@@ -16,8 +17,9 @@ struct Audio {
   long Frames() const { return channels ? static_cast<long>(samples.size()) / channels : 0; }
 };
 
-// Writes beside the destination first and renames at the end, so that a
-// failed write never leaves a truncated file or destroys an existing one.
+// Writes the destination through a ReplacingFile (framework/plug), so that a
+// failed or interrupted write never leaves a truncated file or destroys an
+// existing one, a link is written through and a device written directly.
 // Samples beyond full scale are clipped in integer formats and kept in float
 // ones.
 class AudioWriter {
@@ -33,14 +35,23 @@ class AudioWriter {
   bool Write(const float* interleaved, long frames, std::string& error);
   // 64-bit samples, for formats that hold more than 32-bit float.
   bool Write(const double* interleaved, long frames, std::string& error);
-  // Closes and renames into place.
+  // Completes the sound file (its header and length) and makes it durable;
+  // the destination is still as it was. A run with several outputs finishes
+  // them all before it commits any.
+  bool Finish(std::string& error);
+  // Finishes when not yet done and puts the file in the destination's place.
   bool Commit(std::string& error);
 
  private:
   void Abandon();
-  std::string mPath, mTempPath;
-  std::unique_ptr<SoundFileIO> mIO;  // the temporary file, written in large pieces
-  SNDFILE* mFile = nullptr;
+  std::string mPath;
+  template <typename Sample>
+  bool WriteFrames(const Sample* interleaved, long frames, std::string& error);
+  ReplacingFile mFile;
+  std::unique_ptr<SoundFileIO> mIO;  // a temporary file's writes, gathered
+  SNDFILE* mSound = nullptr;
+  bool mFinished = false;
 };
+
 
 bool WriteAudio(const std::string& path, const Audio& audio, std::string& error);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/SoundFileErrors.h"
+
 namespace {
 
 sf_count_t ReadSome(SNDFILE* f, float* to, sf_count_t frames) { return sf_readf_float(f, to, frames); }
@@ -20,6 +22,8 @@ void AudioReader::Close() {
   if (mFile) sf_close(mFile);
   mFile = nullptr;
   mIO.reset();
+  if (mFd >= 0) close(mFd);
+  mFd = -1;
 }
 
 bool AudioReader::Open(const std::string& path, std::string& error) {
@@ -29,21 +33,26 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mRead = 0;
   // A regular file is read in large pieces; a pipe or a device is
   // left to libsndfile, which knows how to read what cannot seek.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0) {
+  if (mFd < 0 || fstat(mFd, &st) != 0) {
     error = "cannot read '" + path + "': " + std::strerror(errno);
-    if (fd >= 0) close(fd);
+    Close();
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "cannot read '" + path + "': it is a folder";
+    Close();
     return false;
   }
   if (S_ISREG(st.st_mode)) {
-    mIO = std::make_unique<SoundFileIO>(fd);
+    mIO = std::make_unique<SoundFileIO>(mFd);
     mFile = sf_open_virtual(mIO->Callbacks(), SFM_READ, &mInfo, mIO.get());
   } else {
-    mFile = sf_open_fd(fd, SFM_READ, &mInfo, SF_TRUE);
+    mFile = sf_open_fd(mFd, SFM_READ, &mInfo, SF_FALSE);
   }
   if (!mFile) {
-    error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+    error = "cannot read '" + path + "': " + SoundFileReason(nullptr);
     Close();
     return false;
   }
@@ -88,7 +97,7 @@ long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& erro
   mRead += got;
   if (got < frames) {
     if (sf_error(mFile) != SF_ERR_NO_ERROR) {
-      error = "cannot read '" + mPath + "': " + sf_strerror(mFile);
+      error = "cannot read '" + mPath + "': " + SoundFileReason(mFile);
       return -1;
     }
     if (mKnownLength && mRead != mInfo.frames) {

@@ -40,7 +40,8 @@ class AudioReader {
   long ReadFrames(Sample* interleaved, long frames, std::string& error);
   void Close();
   std::string mPath;
-  std::unique_ptr<SoundFileIO> mIO;  // a regular file's buffered descriptor
+  int mFd = -1;
+  std::unique_ptr<SoundFileIO> mIO;  // a regular file's reads, gathered
   SNDFILE* mFile = nullptr;
   SF_INFO mInfo{};
   bool mKnownLength = false;

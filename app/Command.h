@@ -10,7 +10,9 @@ struct Command {
   int (*run)(const std::vector<std::string>& args);
 };
 
-// Exit codes: 0 success, 1 a failure while working, 2 a usage error.
+// Exit codes: 0 success, 2 a usage error or a run that failed (render and
+// editor answer 2 for every failure, with one line naming what and why), 1
+// a failure of the other commands while working.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

@@ -10,6 +10,7 @@
 #include "app/DemoMaterial.h"
 #include "app/ParamLookup.h"
 #include "app/Renderer.h"
+#include "framework/plug/NumberText.h"
 #include "plugin/Ferromantle.h"
 
 const char* const kDemoUsage =
@@ -20,7 +21,7 @@ const char* const kDemoUsage =
     "three bands at 4X oversampling with a second clip over the bands' sum,\n"
     "writes demo-input.wav, demo-default.wav and\n"
     "demo-adaptive.wav (32-bit float WAV) to DIR (default: the current folder)\n"
-    "and prints a summary line for each render.\n";
+    "and prints a summary line for each render. '--' ends the options.\n";
 
 namespace {
 
@@ -40,14 +41,20 @@ const char* const kAdaptiveSetting[] = {
 
 int RunDemo(const std::vector<std::string>& args) {
   std::string dir = ".";
+  bool optionsEnded = false, dirGiven = false;
   for (const auto& a : args) {
-    if (IsHelpFlag(a)) {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && IsHelpFlag(a)) {
       std::fputs(kDemoUsage, stdout);
       return kExitOk;
     }
-    if (a.size() > 1 && a[0] == '-') return UsageError("demo: unknown option '" + a + "'");
-    if (dir != ".") return UsageError("demo: takes at most one folder");
+    if (!optionsEnded && a.size() > 1 && a[0] == '-') return UsageError("demo: unknown option '" + a + "'");
+    if (dirGiven) return UsageError("demo: takes at most one folder");
     dir = a;
+    dirGiven = true;
   }
   // A folder that does not exist yet is made, as a user naming a new
   // output folder expects; an existing file of that name is refused.
@@ -78,7 +85,8 @@ int RunDemo(const std::vector<std::string>& args) {
   std::string error;
   const std::string inPath = dir + "/demo-input.wav";
   if (!WriteAudio(inPath, input, error)) return UsageError("demo: " + error);
-  std::printf("%s: drums and bass, %.1f s\n", inPath.c_str(), double(input.Frames()) / input.sampleRate);
+  std::printf("%s: drums and bass, %s s\n", inPath.c_str(),
+              FixedText(double(input.Frames()) / input.sampleRate, 1).c_str());
   for (const auto& r : renders) {
     Audio out;
     RenderSummary summary;

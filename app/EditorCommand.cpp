@@ -5,6 +5,7 @@
 #include "app/AudioReader.h"
 #include "app/Command.h"
 #include "app/CommandArgs.h"
+#include "app/PendingFiles.h"
 #include "app/Renderer.h"
 #include "app/SettingOptions.h"
 #include "controls/qexAboutBox.h"
@@ -22,7 +23,14 @@ const char* const kEditorUsage =
     "  --panel PANEL     shows a panel: adv (the default), eq, ms or settings.\n"
     "  --about           opens the about card with a click on its corner.\n"
     "  --input FILE      runs the audio file through the plug-in first, so that\n"
-    "                    the meters, the history and the trail show it.\n";
+    "                    the meters, the history and the trail show it.\n"
+    "\n"
+    "The editor's images are found beside the command (resources/img) or where\n"
+    "an install puts them (../share/ferromantle/resources/img from the command);\n"
+    "a missing or unreadable image is an error that names it. OUT.png and the\n"
+    "--save-* files are all written or none: they go to temporary files first\n"
+    "and take their places together at the end, as for render. Errors exit with\n"
+    "status 2 and say what failed and why. '--' ends the options.\n";
 
 namespace {
 // The switch parameter that shows a panel, or -1 for an unknown name.
@@ -51,11 +59,12 @@ bool OpenAboutCard(HostEditor& editor) {
 }  // namespace
 
 int RunEditor(const std::vector<std::string>& args) {
-  std::string out, input;
+  std::vector<std::string> files;
+  std::string input;
   RenderOptions options;
   int panel = -1;
   bool about = false;
-  const int status = WalkCommandArgs(args, "editor", kEditorUsage, options.source, [&](size_t& i) {
+  const int status = WalkCommandArgs(args, "editor", kEditorUsage, options.source, files, [&](size_t& i) {
     const std::string& a = args[i];
     if (a == "--panel") {
       if (i + 1 >= args.size()) return UsageError("editor: --panel needs adv, eq, ms or settings");
@@ -66,17 +75,15 @@ int RunEditor(const std::vector<std::string>& args) {
     } else if (a == "--input") {
       if (i + 1 >= args.size()) return UsageError("editor: --input needs an audio file");
       input = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError("editor: unknown option '" + a + "'");
-    } else if (out.empty()) {
-      out = a;
     } else {
-      return UsageError("editor: more than one output file");
+      return UsageError("editor: unknown option '" + a + "' (try --help)");
     }
     return -1;
   });
   if (status >= 0) return status;
-  if (out.empty()) return UsageError("editor: the output file is missing (try --help)");
+  if (files.empty()) return UsageError("editor: the output file is missing (try --help)");
+  if (files.size() > 1) return UsageError("editor: more than one output file");
+  const std::string& out = files[0];
 
   std::string error;
   std::vector<std::string> warnings;
@@ -91,23 +98,28 @@ int RunEditor(const std::vector<std::string>& args) {
   // A tab (or the settings button) switched on by the host shows its panel.
   if (panel >= 0) host.SetParameter(panel, 1.0);
   HostEditor editor(host);
-  if (!editor.Open()) {
-    std::fprintf(stderr, "ferromantle: the plug-in has no editor\n");
-    return kExitFailure;
+  if (!editor.Open()) return UsageError("editor: the plug-in has no editor");
+  // Without its images the editor draws an almost black picture: refused,
+  // naming the first image that did not load.
+  const std::vector<std::string>& missing = editor.Graphics()->ImageProblems();
+  if (!missing.empty()) {
+    const size_t more = missing.size() - 1;
+    return UsageError("editor: " + missing.front() +
+                      (more ? " (and " + std::to_string(more) + " more images)" : ""));
   }
-  if (about && !OpenAboutCard(editor)) {
-    std::fprintf(stderr, "ferromantle: the editor has no about card\n");
-    return kExitFailure;
-  }
+  if (about && !OpenAboutCard(editor)) return UsageError("editor: the editor has no about card");
   if (!input.empty()) {
     RenderSummary summary;
     if (!RenderFile(host, in, nullptr, options, summary, error)) return UsageError("editor: " + error);
   }
   editor.RunFor(1.0);
-  if (!editor.WritePNG(out)) {
-    std::fprintf(stderr, "ferromantle: cannot write '%s'\n", out.c_str());
-    return kExitFailure;
-  }
-  if (!SaveSetting(host, options.source, error)) return UsageError("editor: " + error);
+
+  // The picture and the saves are all made ready before any takes its
+  // place, so a failure leaves every file named as it was.
+  std::vector<unsigned char> png;
+  PendingFiles outputs;
+  if (!editor.Graphics()->EncodePNG(png, error) || !outputs.Prepare(out, png.data(), png.size(), error) ||
+      !PrepareSavedSetting(host, options.source, outputs, error) || !outputs.CommitAll(error))
+    return UsageError("editor: " + error);
   return kExitOk;
 }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "framework/plug/IPlugBase.h"
+#include "framework/plug/NumberText.h"
 #include "core/ParamIds.h"
 
 namespace {
@@ -38,11 +37,7 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-std::string Format(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string Format(double v) { return GeneralText(v); }
 
 }  // namespace
 
@@ -104,9 +99,8 @@ bool ParseParamSetting(const IPlugBase& plug, const std::string& assignment,
       found = true;
     }
   if (!found) {
-    char* end = nullptr;
-    value = std::strtod(valueText.c_str(), &end);
-    if (valueText.empty() || end == nullptr || *end != '\0' || !std::isfinite(value)) {
+    if (valueText.empty() || ReadNumber(valueText, value) != valueText.size() ||
+        !std::isfinite(value)) {
       std::string texts;
       for (const auto& t : p->DisplayTexts()) texts += (texts.empty() ? "" : ", ") + t.mText;
       error = "cannot read '" + valueText + "' as a value of '" + display + "'" +

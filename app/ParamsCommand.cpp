@@ -3,6 +3,7 @@
 
 #include "app/Command.h"
 #include "framework/host/PluginHost.h"
+#include "framework/plug/NumberText.h"
 #include "plugin/Ferromantle.h"
 
 const char* const kParamsUsage =
@@ -48,9 +49,11 @@ int RunParams(const std::vector<std::string>& args) {
     if (flags.empty()) flags.push_back('-');
     const std::string unit =
         p.unit == HostParamInfo::Unit::Custom ? p.customUnit : UnitName(p.unit);
-    std::printf("%d\t%s\t%s\t%s\t%g\t%g\t%g\t%s\t%s\t%s\n", p.id, p.name.c_str(),
-                ParamSourceName(p.id), KindName(host.Plug()->GetParam(p.id)->Type()), p.min,
-                p.max, p.defaultValue, unit.c_str(), p.displayText.c_str(), flags.c_str());
+    std::printf("%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", p.id, p.name.c_str(),
+                ParamSourceName(p.id), KindName(host.Plug()->GetParam(p.id)->Type()),
+                GeneralText(p.min).c_str(), GeneralText(p.max).c_str(),
+                GeneralText(p.defaultValue).c_str(), unit.c_str(), p.displayText.c_str(),
+                flags.c_str());
   }
   return kExitOk;
 }

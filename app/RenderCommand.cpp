@@ -9,6 +9,7 @@
 #include "app/CommandArgs.h"
 #include "app/Command.h"
 #include "app/ParamLookup.h"
+#include "app/PendingFiles.h"
 #include "app/SettingOptions.h"
 #include "app/Renderer.h"
 #include "framework/host/PluginHost.h"
@@ -26,9 +27,13 @@ const char* const kRenderUsage =
     "the same memory, and a FLAC stream whose header leaves the length open\n"
     "renders what it holds. Files of 32-bit integers or 64-bit floats are\n"
     "processed in 64-bit precision, the others in 32-bit float.\n"
-    "OUT is written beside itself and renamed at the end; a failed run leaves an\n"
-    "existing OUT as it was. Errors exit with status 2, before any output is\n"
-    "written when the setting or a file it names is refused.\n"
+    "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
+    "to temporary files beside them and put in place together at the end, so a\n"
+    "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
+    "was and no temporary file behind. A link is written through (the file it\n"
+    "leads to is replaced), a replaced file keeps its mode and owner, and a\n"
+    "device or a named pipe is written directly. Errors exit with status 2 and\n"
+    "name the file and the reason. '--' ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -51,7 +56,7 @@ int Fail(const std::string& message) { return UsageError(message); }
 int RunRender(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   RenderOptions options;
-  const int status = WalkCommandArgs(args, "render", kRenderUsage, options.source, [&](size_t& i) {
+  const int status = WalkCommandArgs(args, "render", kRenderUsage, options.source, files, [&](size_t& i) {
     const std::string& a = args[i];
     if (a == "--block") {
       if (i + 1 == args.size()) return Fail("render: " + a + " needs a value");
@@ -64,10 +69,8 @@ int RunRender(const std::vector<std::string>& args) {
       options.blockSize = static_cast<int>(n);
     } else if (a == "--no-compensate") {
       options.compensate = false;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Fail("render: unknown option '" + a + "' (try --help)");
     } else {
-      files.push_back(a);
+      return Fail("render: unknown option '" + a + "' (try --help)");
     }
     return -1;
   });
@@ -94,11 +97,15 @@ int RunRender(const std::vector<std::string>& args) {
 
   RenderSummary summary;
   const bool terminal = isatty(STDERR_FILENO) != 0;
+  // Every output is made ready before any takes its place: a save that
+  // fails leaves OUT, and every other file named, as it was.
   if (!RenderFile(host, in, &writer, options, summary, error,
                   terminal ? std::function<void(double)>(ShowProgress) : nullptr) ||
-      !writer.Commit(error))
+      !writer.Finish(error))
     return Fail("render: " + error);
-  if (!SaveSetting(host, options.source, error)) return Fail("render: " + error);
+  PendingFiles saves;
+  if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);
+  if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
   std::printf("%s\n", SummaryLine(summary).c_str());
   return kExitOk;
 }

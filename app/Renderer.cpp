@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 
 #include "framework/host/PluginHost.h"
+#include "framework/plug/NumberText.h"
 #include "plugin/Ferromantle.h"
 
 namespace {
@@ -301,10 +302,7 @@ bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& optio
 }
 
 std::string SummaryLine(const RenderSummary& s) {
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "input peak %.1f dBFS, output peak %.1f dBFS, largest gain reduction %.1f dB",
-                std::max(Db(s.inputPeak), -999.0), std::max(Db(s.outputPeak), -999.0),
-                s.largestGainReductionDb);
-  return line;
+  return "input peak " + FixedText(std::max(Db(s.inputPeak), -999.0), 1) + " dBFS, output peak " +
+         FixedText(std::max(Db(s.outputPeak), -999.0), 1) + " dBFS, largest gain reduction " +
+         FixedText(s.largestGainReductionDb, 1) + " dB";
 }

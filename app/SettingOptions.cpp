@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "framework/host/PluginHost.h"
+#include "framework/plug/FileBytes.h"
 #include "plugin/Ferromantle.h"
+#include "presets/PresetText.h"
 #include "presets/QEX_IPresetControl.h"
 
 const char* const kSettingOptionsHelp =
@@ -82,22 +84,40 @@ bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& sett
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error) {
   Ferromantle& plug = PlugOf(host);
-  if (!options.state.empty() && !host.RestoreStateFromFile(options.state)) {
-    error = "cannot restore the state in '" + options.state + "' (not a state of this plug-in)";
-    return false;
+  // Each file is read first, so that one that cannot be read says why,
+  // apart from one that is read but refused.
+  auto read = [&error](const std::string& path, size_t maxSize) {
+    std::string reason;
+    auto bytes = ReadFileBytes(path, maxSize, &reason);
+    if (!bytes) error = "cannot read '" + path + "': " + reason;
+    return bytes;
+  };
+  if (!options.state.empty()) {
+    auto bytes = read(options.state, kMaxPresetFileSize);
+    if (!bytes) return false;
+    if (!host.RestoreState(HostStateDictionary{{IPlugAU::kDataKey, std::move(*bytes)}})) {
+      error = "cannot restore the state in '" + options.state + "' (not a state of this plug-in)";
+      return false;
+    }
   }
   if (!options.preset.empty() && !host.ChoosePreset(options.preset)) {
     error = "no preset named '" + options.preset + "' (see 'ferromantle presets')";
     return false;
   }
-  if (!options.fxp.empty() && !plug.LoadProgramFromFXP(options.fxp.c_str())) {
-    error = "cannot load the program file '" + options.fxp + "'";
-    return false;
+  if (!options.fxp.empty()) {
+    const auto bytes = read(options.fxp, kMaxPresetFileSize);
+    if (!bytes) return false;
+    if (!plug.LoadProgramFromFXPBytes(bytes->data(), bytes->size())) {
+      error = "cannot load the program file '" + options.fxp + "' (not a program of this plug-in)";
+      return false;
+    }
   }
-  if (!options.text.empty() &&
-      !(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFile(options.text))) {
-    error = "cannot load the text preset '" + options.text + "'";
-    return false;
+  if (!options.text.empty()) {
+    if (!read(options.text, kMaxPresetTextBytes)) return false;
+    if (!(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFile(options.text))) {
+      error = "cannot load the text preset '" + options.text + "' (not a text preset of this plug-in)";
+      return false;
+    }
   }
   // The band switches, gains and solos exist only while a corner splits the
   // signal (the band logic resets them otherwise), so the corners go first
@@ -110,20 +130,33 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
   return true;
 }
 
-bool SaveSetting(PluginHost& host, const SettingOptions& options, std::string& error) {
+bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, PendingFiles& files,
+                         std::string& error) {
   Ferromantle& plug = PlugOf(host);
-  if (!options.saveState.empty() && !host.SaveStateToFile(options.saveState)) {
-    error = "cannot write '" + options.saveState + "'";
-    return false;
+  if (!options.saveState.empty()) {
+    HostStateDictionary dict;
+    if (!host.SaveState(dict)) {
+      error = "cannot write '" + options.saveState + "': the plug-in gave no state";
+      return false;
+    }
+    const std::vector<uint8_t>& state = dict[IPlugAU::kDataKey];
+    if (!files.Prepare(options.saveState, state.data(), state.size(), error)) return false;
   }
-  if (!options.saveFxp.empty() && !plug.SaveProgramAsFXP(options.saveFxp.c_str())) {
-    error = "cannot write '" + options.saveFxp + "'";
-    return false;
+  if (!options.saveFxp.empty()) {
+    std::vector<uint8_t> program;
+    if (!plug.MakeProgramFile(program)) {
+      error = "cannot write '" + options.saveFxp + "': the plug-in gave no state";
+      return false;
+    }
+    if (!files.Prepare(options.saveFxp, program.data(), program.size(), error)) return false;
   }
-  if (!options.saveText.empty() &&
-      !(plug.mPresetControl && plug.mPresetControl->SaveTextPresetFile(options.saveText))) {
-    error = "cannot write '" + options.saveText + "'";
-    return false;
+  if (!options.saveText.empty()) {
+    if (!plug.mPresetControl) {
+      error = "cannot write '" + options.saveText + "': the plug-in has no preset menu";
+      return false;
+    }
+    const std::string text = plug.mPresetControl->TextPresetForFile();
+    if (!files.Prepare(options.saveText, text.data(), text.size(), error)) return false;
   }
   return true;
 }

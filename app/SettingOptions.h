@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ParamLookup.h"
+#include "app/PendingFiles.h"
 
 class PluginHost;
 
@@ -32,9 +33,13 @@ extern const char* const kSettingOptionsHelp;
 bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& settings,
                   std::string& error, std::vector<std::string>& warnings);
 
-// Applies the setting to an opened and initialised host.
+// Applies the setting to an opened and initialised host. A file that
+// cannot be read answers "cannot read 'FILE': REASON"; one that is read but
+// refused says which kind of file it is not.
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error);
 
-// Writes the files the --save-* options ask for, from the host's setting.
-bool SaveSetting(PluginHost& host, const SettingOptions& options, std::string& error);
+// Prepares the files the --save-* options ask for, from the host's setting;
+// the run commits them with its other outputs.
+bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, PendingFiles& files,
+                         std::string& error);

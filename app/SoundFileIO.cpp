@@ -19,19 +19,7 @@ SoundFileIO::SoundFileIO(int fd) : mFd(fd), mBuffer(kBufferBytes) {
   mCallbacks.tell = Tell;
 }
 
-SoundFileIO::~SoundFileIO() { Close(); }
-
 SF_VIRTUAL_IO* SoundFileIO::Callbacks() { return &mCallbacks; }
-
-bool SoundFileIO::Close() {
-  if (mFd < 0) return !mFailed;
-  const bool flushed = Flush();
-  const int saved = mError;
-  const bool closed = close(mFd) == 0;
-  mFd = -1;
-  if (!flushed) errno = saved;
-  return flushed && closed;
-}
 
 bool SoundFileIO::Flush() {
   if (mDirty) {

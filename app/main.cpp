@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "framework/plug/TemporaryFiles.h"
 
 namespace {
 const Command kCommands[] = {
@@ -30,6 +31,8 @@ int UsageError(const std::string& message) {
 bool IsHelpFlag(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int main(int argc, char** argv) {
+  // An interrupted save removes its temporary files on the way out.
+  RemoveTemporaryFilesOnSignals();
   if (argc < 2) {
     PrintHelp();
     return kExitUsage;

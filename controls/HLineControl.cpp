@@ -54,8 +54,9 @@ double HLineControl::PositionOf(double v) const {
   double a = v;
   if (mParamInDb) a = v > -300.0 ? FastExpd(v * kDbToNeper) : 0.0;
   if (!mDbDisplay) return a;
-  if (a <= mFloorAmp) return 0.0;
-  const double floorAmp = std::max(mFloorAmp, kAmpFloor);
+  const double floor = mFloorAmp.load();
+  if (a <= floor) return 0.0;
+  const double floorAmp = std::max(floor, kAmpFloor);
   return Log10(a / floorAmp) / Log10(1.0 / floorAmp);
 }
 
@@ -120,7 +121,7 @@ void HLineControl::SetLineFromY(int y, int line) {
   const double T = mRECT.T, B = mRECT.B;
   double a;
   if (mDbDisplay) {
-    const double floorAmp = std::max(mFloorAmp, kAmpFloor);
+    const double floorAmp = std::max(mFloorAmp.load(), kAmpFloor);
     const double f = (y - B) / (T - B);
     a = floorAmp * std::pow(10.0, f * Log10(1.0 / floorAmp));
   } else {

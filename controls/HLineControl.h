@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/graphics/IControl.h"
+#include "framework/plug/Relaxed.h"
 #include "core/ZeroObject.h"
 
 class IUndoRecorder;
@@ -9,8 +10,9 @@ class IUndoRecorder;
 // carries the value into the plug-in when it draws); releasing records
 // every line's parameter in the undo history as one group.
 //
-// Threads: the editor's thread only. Draw reads the parameters' values
-// without the plug mutex.
+// Threads: the editor's thread, but for the floor, which a parameter change
+// sets on its own thread (a relaxed atomic). Draw reads the parameters'
+// values without the plug mutex.
 class HLineControl : public IControl, public ZeroObject {
  public:
   static constexpr int kMaxLines = 128;
@@ -76,8 +78,8 @@ class HLineControl : public IControl, public ZeroObject {
   bool mDbDisplay;
   bool mParamInDb = false;
   double mRangeKey = 0.0;
-  double mFloorDb;
-  double mFloorAmp;
+  Relaxed<double> mFloorDb;
+  Relaxed<double> mFloorAmp;
   bool mLineHidden[kMaxLines] = {};
   bool mLineLocked[kMaxLines] = {};
   double mLineScale[kMaxLines] = {};

@@ -1,12 +1,11 @@
 #include "controls/ITextVU.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "controls/DisplayMapping.h"
 #include "controls/Palette.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/plug/NumberText.h"
 #include "core/FastMath.h"
 
 namespace {
@@ -52,17 +51,16 @@ IColor ITextVU::TextColor() const noexcept {
 std::string ITextVU::Text() const {
   double d = Reading();
   if (d < 0.0 && !mShowSign) d = -d;
-  const char* format = "%.1f";
+  int decimals = 1;
   size_t limit = 5;
   if (mCompact && (d < -9.9 || d > 9.9)) {
     limit = 3;
   } else if (!mCompact && d > -1.0 && d < 1.0) {
-    format = "%.2f";
+    decimals = 2;
     limit = d >= 0.0 ? 4 : 5;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, format, d);
-  text[limit] = '\0';  // a shorter text already ends before the cut
+  std::string text = FixedText(d, decimals);
+  if (text.size() > limit) text.resize(limit);
   return text;
 }
 

@@ -69,7 +69,10 @@ void QEX_IKnobControlText::SelectRangeSet(int index, bool useGiven, double value
   p->SetMax(s.mMax);
   p->SetMin(s.mMin);
   p->Set(v);
-  mValue = mLastValue = p->GetNormalized(v);
+  // The knob takes the value as the new range limits it: normalised
+  // unlimited, a value above the top of a range that starts below zero
+  // would count as its negative, and the knob would push that.
+  mValue = mLastValue = p->GetNormalized(p->Value());
   mABPoint = mPrevValue = p->GetNormalized(s.mDefault);
   // The text drawn after the value has room for 15 characters, the space
   // included; a longer unit is cut rather than spilling out of the box.
@@ -94,6 +97,9 @@ bool QEX_IKnobControlText::SelectRangeSetForValue(double v) {
       return true;
     }
   }
+  // No set holds it: it comes in on the parameter's own range rather than
+  // on the edge of whatever set is shown, which may be a narrow one.
+  SelectRangeSet(0, false);
   return false;
 }
 

@@ -33,6 +33,8 @@ class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
   void SelectRangeSet(int index, bool useGiven, double value = 0.0);
   bool HasRangeSets() override { return mSeveralSets; }
   // Selects the first set whose range holds v (v itself is not applied).
+  // When none holds it, set 0 (the parameter's full range) is selected and
+  // the answer is false.
   bool SelectRangeSetForValue(double v) override;
 
   void OnMouseDown(int x, int y, IMouseMod* mod) override;

@@ -40,9 +40,11 @@ rHx2::rHx2(IPlugBase* plug, IRECT rect, IColor color, int timeParam, const doubl
       mFloorAmp(FloorAmpFromDb(floorDb)),
       mColumnY(static_cast<size_t>(mNumColumns), static_cast<float>(rect.B)) {
   const double rate = SampleRate();
+  mRate = rate;
   mSamplesPerColumn = static_cast<int>(seconds * rate / rect.W() + 0.5);
   mAttack = Coefficient(rate, kInstantMs);
-  mRelease = mAttack;
+  mReleaseMs = kInstantMs;
+  mRelease = mAttack.load();
   for (int i = 0; i < mNumColumns; ++i) {
     mColumnLevel[static_cast<size_t>(i)] = 0.0;
     mColumnColor[static_cast<size_t>(i)] = color;
@@ -85,13 +87,33 @@ void rHx2::PushBlocks(rHx2* const* histories, const double* const* values, int c
 }
 
 void rHx2::SetRelease(double ms) noexcept {
-  mRelease = Coefficient(SampleRate(), ms <= 2.0 ? kInstantMs : ms);
+  mReleaseMs = ms <= 2.0 ? kInstantMs : ms;
+  mRelease = Coefficient(SampleRate(), mReleaseMs);
+}
+
+int rHx2::ColumnPeriod(double rate, double seconds) const noexcept {
+  return static_cast<int>(rate * seconds / mRECT.W());
 }
 
 void rHx2::SetTimeSpan(double seconds) {
   mSeconds = seconds;
-  mSamplesPerColumn = static_cast<int>(SampleRate() * seconds / mRECT.W());
+  mSamplesPerColumn = ColumnPeriod(SampleRate(), seconds);
   SetDirty(true);
+}
+
+void rHx2::FollowSampleRate() noexcept {
+  const double rate = SampleRate();
+  if (rate == mRate) return;
+  mRate = rate;
+  mAttack = Coefficient(rate, kInstantMs);
+  mRelease = Coefficient(rate, mReleaseMs);
+  // The span the "History" parameter holds now: without an open editor no
+  // draw has re-read it yet.
+  double seconds = mSeconds;
+  if (mPlug && mTimeParam >= 0)
+    if (const IParam* span = mPlug->GetParam(mTimeParam)) seconds = span->Value();
+  mSeconds = seconds;
+  mSamplesPerColumn = ColumnPeriod(rate, seconds);
 }
 
 float rHx2::LevelToY(double level) {

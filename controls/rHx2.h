@@ -48,6 +48,11 @@ class rHx2 : public IControl, public ZeroObject {
   // Release of the trace's follower in milliseconds; 2 ms or less is
   // practically instantaneous, like the attack.
   void SetRelease(double ms) noexcept;
+  // Brings the column period and the follower coefficients to the
+  // plug-in's sample rate when it is not the one they were computed for, so
+  // that the span and the release hold their times at every rate. Runs in
+  // the reset after a change of rate, while no block is pushing.
+  void FollowSampleRate() noexcept;
   // Recomputes the column period for a span of the history in seconds. The
   // columns already written keep their slices; new ones take the new period.
   void SetTimeSpan(double seconds);
@@ -68,7 +73,7 @@ class rHx2 : public IControl, public ZeroObject {
   std::unique_ptr<Relaxed<double>[]> mColumnLevel;
   std::unique_ptr<RelaxedColor[]> mColumnColor;
   double mEnv = 0.0;
-  double mSeconds;
+  Relaxed<double> mSeconds;
   double mPeak = 0.0;
   Relaxed<int> mNewest{0};
   RelaxedColor mColor;
@@ -80,12 +85,18 @@ class rHx2 : public IControl, public ZeroObject {
   Relaxed<bool> mHidden{false};
   Relaxed<double> mFloorDb;
   Relaxed<double> mFloorAmp;
-  double mAttack;
+  Relaxed<double> mAttack;
   Relaxed<double> mRelease;
   std::vector<float> mColumnY;
 
  private:
   double SampleRate() const;
+  // Samples per column setting for a span at a rate (truncated).
+  int ColumnPeriod(double rate, double seconds) const noexcept;
+  // The release time the coefficient stands for, and the rate the period
+  // and the coefficients were last computed at.
+  double mReleaseMs;
+  double mRate;
   friend struct HistoryLanes;
   void CompleteColumn(double peak) noexcept;
 };

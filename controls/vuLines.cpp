@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "controls/DisplayMapping.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/plug/NumberText.h"
 
 namespace {
 constexpr double kWholeEpsilon = 2.22045e-10;
@@ -15,9 +15,7 @@ constexpr double kLabelGap = 10.0;
 
 std::string LabelFor(double db) {
   const double fraction = std::fabs(db - std::trunc(db));
-  char text[32];
-  std::snprintf(text, sizeof text, fraction > kWholeEpsilon ? "%2.1f" : "%2.0f", db);
-  return text;
+  return FixedText(db, fraction > kWholeEpsilon ? 1 : 0, 2);
 }
 }  // namespace
 

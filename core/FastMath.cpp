@@ -60,6 +60,14 @@ double FastExpd(double x) noexcept {
   const int64_t e = k >> 11;  // floor(k / 2048)
   const double r = (d - 6755399441055744.0) * t.ra - x;
   const double y = (t.c3 - r) * (r * r) * t.c2 - r + t.c1;
+  if (e > 1023) {
+    // Within half a table step of ln(DBL_MAX) x * a rounds up to 1024 * 2048,
+    // whose power of two 2^1024 has no exponent of its own, while e^x is
+    // still finite (x lies below 1024 ln 2, so y < 1): scale by half of it
+    // and double the product.
+    const double half = std::bit_cast<double>((static_cast<uint64_t>(e + 1022) << 52) | t.tbl[i]);
+    return half * y * 2.0;
+  }
   const double scale = std::bit_cast<double>((static_cast<uint64_t>(e + 1023) << 52) | t.tbl[i]);
   return scale * y;
 }

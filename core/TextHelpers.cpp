@@ -1,8 +1,11 @@
 #include "core/TextHelpers.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // The C locale's classes, spelt out so that no global locale changes them.
@@ -19,6 +22,22 @@ void CleanString(std::string& text, bool removeSpaces) {
 
 std::string GetModulePath(const void* address) {
   Dl_info info{};
-  if (address && dladdr(address, &info) != 0 && info.dli_fname) return info.dli_fname;
-  return {};
+  link_map* module = nullptr;
+  if (!address || dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0)
+    return {};
+  std::error_code ec;
+  // The loader names the main program by the name it was started with
+  // ("./ferromantle", or "ferromantle" found through PATH); the kernel knows
+  // its file.
+  if (module && module->l_name && module->l_name[0] == '\0') {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute()) return exe.string();
+  }
+  if (!info.dli_fname || !info.dli_fname[0]) return {};
+  // A library loaded by a relative path is named by it, relative to the
+  // folder the program was in then, which is taken to be the current one.
+  const std::filesystem::path given = info.dli_fname;
+  if (given.is_absolute()) return given.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+  return ec ? given.string() : absolute.lexically_normal().string();
 }

@@ -5,6 +5,6 @@
 // every white-space character. Keeps the order of what stays.
 void CleanString(std::string& text, bool removeSpaces);
 
-// The file path of the loaded module that contains address, as the dynamic
-// loader reports it; empty when no module holds the address.
+// The absolute file path of the loaded module that contains address, however
+// the program was started; empty when no module holds the address.
 std::string GetModulePath(const void* address);

@@ -13,8 +13,13 @@ ZeroObject::~ZeroObject() {
 }
 
 void ZeroObject::Register(ZeroObjectHub* hub) {
+  if (mRegistered && hub == mHub) return;  // listed once only
+  // The destructor leaves only the hub the object names last: an object
+  // that moves to another hub (or to none) first leaves the one it is in.
+  if (mRegistered && mHub) mHub->Remove(this);
+  mRegistered = false;
   mHub = hub;
-  if (mHub && !mRegistered) {
+  if (mHub) {
     mHub->Add(this);
     mRegistered = true;
   }

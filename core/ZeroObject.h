@@ -21,7 +21,9 @@ enum EClearGroup {
 };
 
 // Base of every object on the plug-in's message bus. An object built with a
-// hub registers at once; one built without may register later, once.
+// hub registers at once; one built without may register later. An object is
+// in one hub's list at most: registering with another hub (or none) leaves
+// the first, and the destructor leaves the hub it is in.
 //
 // Threads: registration and removal happen only while the plug-in and its
 // editor are built or destroyed; messages are delivered on the sender's

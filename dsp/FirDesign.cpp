@@ -86,7 +86,16 @@ void DesignLowpassFir(double* h, int n, int windowType, double cutoff, double pa
     if (std::fabs(sinc[i]) < kFlush) sinc[i] = 0.0;
   }
   FillWindow(window.data(), n, windowType, param);
-  for (int i = 0; i < n; ++i) h[i] = sinc[i] * window[i];
+  // Tapering the outer lobes moves the sum off 1 again (+1.4 % for the 2X
+  // interpolator's kernel): the finished kernel is scaled back to unit gain
+  // at DC, so that a path through it keeps the level of the paths beside it.
+  double windowedSum = 0.0;
+  for (int i = 0; i < n; ++i) {
+    h[i] = sinc[i] * window[i];
+    windowedSum += h[i];
+  }
+  if (windowedSum == 0.0) return;
+  for (int i = 0; i < n; ++i) h[i] /= windowedSum;
 }
 
 void KbdWindow(double* w, int n, double param) {

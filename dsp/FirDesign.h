@@ -17,8 +17,7 @@ enum FirWindowType {
 
 // Writes the n taps of a windowed-sinc low-pass into h. cutoff is in cycles
 // per sample of the rate the kernel runs at (0.5 is its Nyquist frequency).
-// The sinc is normalised to unit sum before the window is applied, so the
-// finished kernel's DC gain is a little above 1. A window code outside
+// The windowed kernel sums to 1 (unit gain at DC). A window code outside
 // 1..10 applies no window. Allocates two temporaries: never on the audio
 // thread.
 void DesignLowpassFir(double* h, int n, int windowType, double cutoff, double param);

@@ -4,13 +4,16 @@
 // A ring of samples that delays a path by a whole number of samples, so that
 // paths around the oversamplers stay in time with those through them. The
 // read position starts one slot after the write position: a line of length n
-// delays by n - 1 samples. Lengths below 2 are not supported.
+// delays by n - 1 samples. Lengths below 2 are not supported and are held to
+// 2 (a delay of one sample).
 //
 // Threads: Process runs on the audio thread; Resize (which may allocate) and
 // Clear run on the thread that reconfigures or resets the plug-in.
 class LatencyDelayLine {
  public:
-  explicit LatencyDelayLine(int length = 0);
+  static constexpr int kMinLength = 2;
+
+  explicit LatencyDelayLine(int length = kMinLength);
   LatencyDelayLine(const LatencyDelayLine&) = delete;
   LatencyDelayLine& operator=(const LatencyDelayLine&) = delete;
 

@@ -17,7 +17,12 @@ void OversamplerPair::DesignForFactor(int factor) {
 }
 
 int OversamplerPair::LatencySamples() const noexcept {
-  return (mUp->TapsPerPhase() + mDown->TapsPerPhase()) / 2;
+  // In sub-samples the chain is late by the two kernels' centres,
+  // (up - 1) / 2 + (down - 1) / 2, less the F - 1 by which the decimator's
+  // output sample leads (it stands at its step's latest sub-sample).
+  const int f = mUp->Factor();
+  const int lateSubSamples = (mUp->Taps() + mDown->Taps()) / 2 - f;
+  return (lateSubSamples + f / 2) / f;
 }
 
 void OversamplerPair::Reset() noexcept {

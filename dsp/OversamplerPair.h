@@ -14,16 +14,26 @@
 class OversamplerPair {
  public:
   // The oversampling set-up's designs: KBD windows with alpha = 2 pi, an
-  // interpolator of 32 taps per row cut at the host rate's Nyquist frequency
+  // interpolator of 33 taps per row cut at the host rate's Nyquist frequency
   // and a decimator of 63 taps per row cut at 0.47 of the host rate.
-  static constexpr int kUpTapsPerPhase = 32;
+  //
+  // The chain delays by (up taps + down taps) / 2F - 1 host samples (the
+  // two kernels' centres, less the F - 1 sub-samples by which the decimator's
+  // output leads at the step's latest one): with 33 + 63 taps per row that is
+  // a whole 47 samples at every factor. A whole delay lets the paths beside
+  // the oversampler (dry signal, bands clipped at the host rate) be delay
+  // lines that line up with it exactly; half a sample apart, their sum
+  // would comb at the top of the band.
+  static constexpr int kUpTapsPerPhase = 33;
   static constexpr int kDownTapsPerPhase = 63;
+  static_assert((kUpTapsPerPhase + kDownTapsPerPhase) % 2 == 0,
+                "the chain's delay must be a whole number of host samples");
   static constexpr double kUpCutoff = 0.5;     // divided by F
   static constexpr double kDownCutoff = 0.47;  // divided by F
   static constexpr double kKbdParam = 2.0;
-  // The latency the set-up reports while oversampling is on: half the two
-  // rows' lengths together, for every factor.
-  static constexpr int kSetupLatency = (kUpTapsPerPhase + kDownTapsPerPhase) / 2;
+  // The latency the set-up reports while oversampling is on: the chain's
+  // delay, the same for every factor.
+  static constexpr int kSetupLatency = (kUpTapsPerPhase + kDownTapsPerPhase) / 2 - 1;
 
   // The active factor for an "Oversample" request (0, 2, 4 or 8): 0 while
   // it is off or "Bypass" is on, 2 and 4 as asked, 8 for anything else.
@@ -41,8 +51,8 @@ class OversamplerPair {
   void SetFactor(int taps, int windowType, double factor, double cutoff, double param);
   // Both halves for oversampling factor F, as the set-up asks for them.
   void DesignForFactor(int factor);
-  // The delay the pair adds, in host samples: half the two rows' lengths
-  // together, (32 + 63) / 2 = 47 for every factor of the set-up.
+  // The delay the pair adds, in host samples, rounded to the nearest whole
+  // one: (up taps + down taps) / 2F - 1, 47 for every factor of the set-up.
   int LatencySamples() const noexcept;
   // Clears both halves' filter memories; the kept sub-sample values, the
   // coefficients and the counters stay.

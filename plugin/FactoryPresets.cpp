@@ -1,8 +1,9 @@
 #include "plugin/FactoryPresets.h"
 
-#include <cstdio>
+#include <string>
 
 #include "framework/plug/HostIdentity.h"
+#include "framework/plug/NumberText.h"
 #include "plugin/Ferromantle.h"
 #include "plugin/ParameterTable.h"
 #include "core/ParamIds.h"
@@ -161,16 +162,10 @@ const std::array<FactoryPreset, kNumFactoryPresets> kFactoryPresets = {{
 }};
 
 std::string FormatValue(int id, double value) {
-  char text[64];
   switch (GetParamSpec(id).kind) {
-    case ParamSpec::kBool:
-      return value >= 0.5 ? "true" : "false";
-    case ParamSpec::kInt:
-      std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-      return text;
-    default:
-      std::snprintf(text, sizeof text, "%.6f", value);
-      return text;
+    case ParamSpec::kBool: return value >= 0.5 ? "true" : "false";
+    case ParamSpec::kInt: return std::to_string(static_cast<int>(value));
+    default: return FixedText(value, 6);
   }
 }
 

@@ -78,6 +78,9 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   IGraphics* pGraphics = graphics.release();
   AttachGraphics(pGraphics);
   pGraphics->SetStrictDrawing(true);
+  // Both histories hold only their sentinels: neither button has a step
+  // to offer yet.
+  mUndo.UpdateButtons();
 
   // Step 15: both A/B slots start as the constructed setting, with no panel.
   mAB.Init(this);

@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "controls/DisplayMapping.h"
+#include "controls/HLineControl.h"
 #include "controls/IMeter.h"
 #include "controls/IMeterBar.h"
 #include "controls/IMeterRange.h"
@@ -70,8 +71,9 @@ void Ferromantle::OnDisplayParamChange(int id) {
       SetFloorEach(mGrMeter, 2, v, amp);
       rHx2* const before[2] = {history(kIn), history(kOut)};
       SetFloorEach(before, 2, v, amp);
-      // The threshold lines' control takes the floor here in this order,
-      // between these two groups of histories, once the editor has it.
+      // The lines stand on the same scale as the traces under them; their
+      // next draw puts each one at its new height.
+      if (mThreshLines) mThreshLines->SetFloor(v, amp);
       rHx2* const after[3] = {history(kThreshLeft), history(kThreshRight), history(kClip)};
       SetFloorEach(after, 3, v, amp);
       for (int i : {0, 2, 3, 1}) {

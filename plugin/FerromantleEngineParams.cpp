@@ -54,18 +54,31 @@ void Ferromantle::OnEngineParamChange(int id) {
       // The editor greys out the end, attack and release and hides the
       // end line (panel concern).
       break;
+    // Every whole-state pass (initialisation, restore, preset choice, A/B
+    // recall) applies "Bypass" and "Oversample" again. The oversampling
+    // set-up is a function of the two alone, so a value that stays leaves
+    // it as it is: the set-up would wait for the running block and keep the
+    // next one silent while it reshapes the storage.
     case kBypass:
-      mBypass = on;
       // Every control redraws (panel concern).
-      SetupOversampling();
+      if (on != mBypass) {
+        mBypass = on;
+        SetupOversampling();
+      }
       break;
-    case kOver:
-      mOversampleRequest = OversampleRequestOfIndex(p->Int());
-      mFadeIn = true;
-      // The advanced panel comes up (panel concern) before the set-up.
-      SetupOversampling();
+    case kOver: {
+      // The advanced panel comes up (panel concern). Only a new factor
+      // switches filters and delay lines and needs the output faded in over
+      // the switch.
+      const int request = OversampleRequestOfIndex(p->Int());
+      if (request != mOversampleRequest) {
+        mOversampleRequest = request;
+        mFadeIn = true;
+        SetupOversampling();
+      }
       // The equaliser bands and band gains follow (panel concern).
       break;
+    }
     case kDouble: mDouble = on; break;
     case kThreshLink: mThreshCalc = static_cast<int>(v); break;
     // The equaliser rows (15..23, 44..46) also bring up the equaliser panel,

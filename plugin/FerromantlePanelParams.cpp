@@ -95,11 +95,9 @@ void Ferromantle::OnPanelParamChange(int id) {
       break;
     case kUndo:
     case kRedo:
-      if (id == kUndo)
-        mUndo.DoUndo();
-      else
-        mUndo.DoRedo();
-      ShowPanel(PanelForHistorySlot(mUndo.GetLastGroup()));
+      // A step with nothing to offer leaves the panel shown as it is.
+      if (id == kUndo ? mUndo.DoUndo() : mUndo.DoRedo())
+        ShowPanel(PanelForHistorySlot(mUndo.GetLastGroup()));
       break;
     case kABCopy: {
       const int s = GetParam(kABCompare)->Int();

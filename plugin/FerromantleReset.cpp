@@ -1,3 +1,4 @@
+#include "controls/rHx2.h"
 #include "plugin/Ferromantle.h"
 
 namespace {
@@ -39,6 +40,9 @@ void Ferromantle::Reset() {
     mEnv[13].SetAverageTime(kRmsAverageMs, fs);
     for (const auto& t : kLateFollowerTimes)
       mEnv[t.index].SetTimes(t.attackMs, t.releaseMs, fs, t.k);
+    // The histories count their columns and smooth their traces in samples.
+    for (rHx2* h : mHistory)
+      if (h) h->FollowSampleRate();
   }
   // The crossovers are designed for a sample rate; one set after they were
   // designed (a host changes the stream format) needs them designed again.

@@ -19,9 +19,11 @@ void Ferromantle::SetupOversampling() {
       for (int p = 0; p < 6; ++p) mOversampler[p].DesignForFactor(factor);
       const int latency = mOversampler[0].LatencySamples();
       mLatencyRequest = latency;
+      // A line of length n delays by n - 1: one slot more than the latency
+      // keeps the paths beside the oversamplers on the same sample as them.
       for (auto& band : mBandDelay)
-        for (auto& line : band) line->Resize(latency);
-      for (auto& line : mDryDelay) line.Resize(latency);
+        for (auto& line : band) line->Resize(latency + 1);
+      for (auto& line : mDryDelay) line.Resize(latency + 1);
     }
     mLatencyPending = true;
   }

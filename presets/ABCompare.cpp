@@ -27,11 +27,13 @@ void ABCompare::Store(int slot, int panel) {
 void ABCompare::Recall(int slot) {
   const std::vector<double>& values = SlotFor(slot);
   for (int i = 0; i < SavedCount(); ++i) {
-    const double v = values[static_cast<size_t>(i)];
-    mPlug->GetParam(i)->Set(v);
-    // The controls get the stored value itself; the framework normalises
-    // and limits it for them.
-    if (IGraphics* gui = mPlug->GetGUI()) gui->SetParameterFromPlug(i, v, false);
+    IParam* param = mPlug->GetParam(i);
+    param->Set(values[static_cast<size_t>(i)]);
+    // The controls get the value as limited to the range in force now: a
+    // value above a narrower range's top would otherwise normalise as its
+    // negative where the range starts below zero, and the knob, pushing
+    // what it shows, would flip the parameter's sign.
+    if (IGraphics* gui = mPlug->GetGUI()) gui->SetParameterFromPlug(i, param->Value(), false);
     mPlug->OnParamChange(i);
   }
 }

@@ -2,12 +2,8 @@
 #include <string>
 
 // File access of the text presets: paths come from the file dialog and are
-// opened as plain files, nothing else.
-
-// Writes bytes to a new file next to path and renames it over path, so that
-// a failed save leaves any file already there as it was. Answers false for
-// an empty path or when the folder cannot be written.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+// opened as plain files, nothing else. Saves go through the framework's
+// WriteFileReplacing (framework/plug/ReplacingFile.h).
 
 enum class ReadResult { kOk, kCannotOpen, kTooLarge };
 

@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 
 #include "framework/plug/IPlugBase.h"
+#include "framework/plug/NumberText.h"
 
 std::string NamedParamsHead(const IPlugBase& plug) {
   return std::string(plug.GetEffectName()) + std::string(kNamedParamsSuffix);
@@ -15,25 +15,17 @@ std::string MakePresetText(IPlugBase* plug, const char* const* names, const char
   std::string text = NamedParamsHead(*plug) + "(\"" + (name ? name : "") + "\",";
   const int count = plug->SavedParamCount();
   text += std::to_string(count);
-  char value[64];
   for (int id = 0; id < count; ++id) {
     const IParam* param = plug->GetParam(id);
     const double v = param->Value();
-    switch (param->Type()) {
-      case IParam::kTypeBool:
-        std::snprintf(value, sizeof value, "%s", v >= 0.5 ? "true" : "false");
-        break;
-      case IParam::kTypeInt:
-        std::snprintf(value, sizeof value, "%d", static_cast<int>(v));
-        break;
-      default:
-        std::snprintf(value, sizeof value, "%.6f", v);
-        break;
-    }
     text += ", ";
     text += names[id];
     text += ", ";
-    text += value;
+    switch (param->Type()) {
+      case IParam::kTypeBool: text += v >= 0.5 ? "true" : "false"; break;
+      case IParam::kTypeInt: text += std::to_string(static_cast<int>(v)); break;
+      default: text += FixedText(v, 6); break;
+    }
   }
   text += ");\n";
   return text;

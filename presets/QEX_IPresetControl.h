@@ -53,6 +53,8 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
   // The file actions without their dialogs, for a path given otherwise; each
   // reports as the menu's action does and answers whether it succeeded.
   bool SaveTextPresetFile(const std::string& path);
+  // What a text file save writes: the current setting as text, cleaned.
+  std::string TextPresetForFile() const;
   bool LoadTextPresetFile(const std::string& path);
   void LoadTextPresetClipboard();
   bool ApplyTextPreset(const std::string& text, const std::string& name);

@@ -5,6 +5,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
+#include "framework/plug/ReplacingFile.h"
 #include "core/TextHelpers.h"
 #include "presets/PresetFiles.h"
 #include "presets/QEX_IPresetControl.h"
@@ -43,10 +44,15 @@ void QEX_IPresetControl::SaveTextPreset(bool toFile, bool toClipboard) {
   }
 }
 
-bool QEX_IPresetControl::SaveTextPresetFile(const std::string& path) {
+std::string QEX_IPresetControl::TextPresetForFile() const {
   std::string text = MakePresetText(mPlug, mParamNames, "preset");
   CleanString(text, false);
-  const bool saved = WriteFileReplacing(path, text);
+  return text;
+}
+
+bool QEX_IPresetControl::SaveTextPresetFile(const std::string& path) {
+  const std::string text = TextPresetForFile();
+  const bool saved = WriteFileReplacing(path, text.data(), text.size());
   Post(saved ? "Preset File Saved" : "Error Saving");
   return saved;
 }

@@ -83,15 +83,26 @@ void Undo::Record(int param, int mode) {
 
 void Undo::ApplyRecord(const UndoRecord& record, bool useNew) {
   if (record.IsSentinel()) return;
-  const double v = useNew ? record.mNewValue : record.mOldValue;
+  const IParam* param = mPlug->GetParam(record.mParam);
+  // A record made before a narrower range set was chosen may lie above the
+  // range's top; normalised as it is, it would count as its negative where
+  // the range starts below zero. Limited first, it lands on the top.
+  const double recorded = useNew ? record.mNewValue : record.mOldValue;
+  const double v = std::clamp(recorded, param->GetMin(), std::max(param->GetMin(), param->GetMax()));
   if (IGraphics* gui = mPlug->GetGUI()) gui->SetParameterFromPlug(record.mParam, v, false);
-  mPlug->SetParameterFromGUI(record.mParam, mPlug->GetParam(record.mParam)->GetNormalized(v));
+  mPlug->SetParameterFromGUI(record.mParam, param->GetNormalized(v));
   if (mHasControlSettings) mControlSettings->ShowGroup(record.mPanel, false, true, -1);
 }
 
-void Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew) {
-  if (!mPlug) return;
+bool Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew) {
+  if (!mPlug) return false;
   WDL_MutexLock lock(mPlug->GetMutexPtr());
+  // Nothing to step over: copying the sentinel across would offer a step
+  // on the other side that applies nothing either.
+  if (from.front().IsSentinel()) {
+    UpdateButtons();
+    return false;
+  }
   for (;;) {
     const UndoRecord front = from.front();
     to.push_front(front);
@@ -109,11 +120,12 @@ void Undo::Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool u
   }
   RefreshSnapshot();
   UpdateButtons();
+  return true;
 }
 
-void Undo::DoUndo() { Step(mUndoStack, mRedoStack, false); }
+bool Undo::DoUndo() { return Step(mUndoStack, mRedoStack, false); }
 
-void Undo::DoRedo() { Step(mRedoStack, mUndoStack, true); }
+bool Undo::DoRedo() { return Step(mRedoStack, mUndoStack, true); }
 
 void Undo::UpdateButtons() {
   IGraphics* gui = mPlug ? mPlug->GetGUI() : nullptr;

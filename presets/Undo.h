@@ -40,8 +40,14 @@ class Undo : public IUndoRecorder {
   // Records the parameter's current value against the snapshot. Parameters
   // that are negative, excluded or not saved are ignored.
   void Record(int param, int mode) override;
-  void DoUndo();
-  void DoRedo();
+  // One step back or forth; false, with nothing changed, when the history
+  // holds only its sentinel.
+  bool DoUndo();
+  bool DoRedo();
+  // Grays each button whose history has nothing to offer. Recording and
+  // stepping keep them current; the plug-in calls it once its editor is
+  // built.
+  void UpdateButtons();
   // The control group of the record the last step handled.
   int GetLastGroup() const { return mLastPanel; }
 
@@ -59,8 +65,7 @@ class Undo : public IUndoRecorder {
  private:
   UndoRecord MakeSentinel() const;
   void ApplyRecord(const UndoRecord& record, bool useNew);
-  void Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew);
-  void UpdateButtons();
+  bool Step(std::deque<UndoRecord>& from, std::deque<UndoRecord>& to, bool useNew);
   bool IsExcluded(int param) const;
 
   IPlugBase* mPlug = nullptr;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/graphics/IGraphics.h"
 #include "framework/plug/IPlugBase.h"
+#include "framework/plug/NumberText.h"
 
 IControl::IControl(IPlugBase* plug, IRECT rect, int paramIdx, IChannelBlend blend)
     : mPlug(plug), mRECT(rect), mTargetRECT(rect), mParamIdx(paramIdx), mBlend(blend) {}
@@ -60,9 +60,8 @@ void IControl::PromptUserInput(IRECT* textRect) {
 void IControl::TextFromTextEntry(const char* text) {
   IParam* param = GetParam();
   if (!param || !text) return;
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || !std::isfinite(v)) return;
+  double v = 0.0;
+  if (ReadNumber(text, v) == 0 || !std::isfinite(v)) return;
   mValue = param->GetNormalized(v);
   SetDirty(true);
 }

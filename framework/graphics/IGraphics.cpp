@@ -8,6 +8,7 @@
 #include "framework/graphics/PngImage.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
+#include "framework/plug/ReplacingFile.h"
 
 struct IGraphics::CachedImage {
   cairo_surface_t* surface = nullptr;
@@ -131,13 +132,22 @@ void IGraphics::AddResourceFolder(const std::string& folder) { mResourceFolders.
 std::vector<std::string> IGraphics::ResourceFolders() const {
   std::vector<std::string> folders = mResourceFolders;
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) folders.push_back((exe.parent_path() / "resources" / "img").string());
-#ifdef FERRO_BUILD_RESOURCE_DIR
-  folders.push_back(FERRO_BUILD_RESOURCE_DIR);
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return folders;
+  const std::filesystem::path bin = exe.parent_path();
+  folders.push_back((bin / "resources" / "img").string());
+#ifdef FERRO_INSTALLED_IMAGES_FROM_BIN
+  folders.push_back((bin / FERRO_INSTALLED_IMAGES_FROM_BIN).lexically_normal().string());
 #endif
-#ifdef FERRO_INSTALL_RESOURCE_DIR
-  folders.push_back(FERRO_INSTALL_RESOURCE_DIR);
+#if defined(FERRO_BUILD_DIR) && defined(FERRO_BUILD_RESOURCE_DIR)
+  // Only a program inside the build tree takes the images drawn there: an
+  // installed or copied one must find its own, not lean on a build that
+  // happens to be left on the machine.
+  const std::filesystem::path build = std::filesystem::weakly_canonical(FERRO_BUILD_DIR, ec);
+  if (!ec) {
+    const auto [end, at] = std::mismatch(build.begin(), build.end(), exe.begin(), exe.end());
+    if (end == build.end()) folders.push_back(FERRO_BUILD_RESOURCE_DIR);
+  }
 #endif
   return folders;
 }
@@ -146,20 +156,32 @@ IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool frame
   auto found = mImages.find(id);
   if (found != mImages.end()) return found->second->bitmap;
   auto image = std::make_unique<CachedImage>();
-  const std::string base = std::filesystem::path(name ? name : "").stem().string();
-  if (!base.empty()) {
-    for (const std::string& folder : ResourceFolders()) {
-      const std::filesystem::path file = std::filesystem::path(folder) / (base + ".png");
+  const std::string file = std::filesystem::path(name ? name : "").stem().string() + ".png";
+  std::string problem;
+  if (file == ".png") {
+    problem = "an image without a name (id " + std::to_string(id) + ")";
+  } else {
+    const std::vector<std::string> folders = ResourceFolders();
+    for (const std::string& folder : folders) {
+      const std::filesystem::path path = std::filesystem::path(folder) / file;
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) continue;
-      image->surface = LoadPNGSurface(file.string());
-      if (image->surface) break;
+      if (!std::filesystem::exists(path, ec)) continue;
+      std::string reason;
+      image->surface = LoadPNGSurface(path.string(), &reason);
+      if (!image->surface) problem = "the image '" + path.string() + "' cannot be read: " + reason;
+      break;
+    }
+    if (!image->surface && problem.empty()) {
+      problem = "the image '" + file + "' is missing; looked in:";
+      for (const std::string& folder : folders) problem += " " + folder;
     }
   }
   if (image->surface) {
     image->bitmap = IBitmap(image->surface, cairo_image_surface_get_width(image->surface),
                             cairo_image_surface_get_height(image->surface), nStates,
                             framesAreHorizontal);
+  } else {
+    mImageProblems.push_back(problem);
   }
   IBitmap result = image->bitmap;
   mImages[id] = std::move(image);
@@ -372,8 +394,16 @@ bool IGraphics::OpenURL(const char* url) {
   return Platform().OpenURL(url);
 }
 
-bool IGraphics::WritePNG(const char* path) const {
-  if (!path) return false;
+bool IGraphics::EncodePNG(std::vector<unsigned char>& png, std::string& error) const {
   cairo_surface_flush(mSurface.surface);
-  return cairo_surface_write_to_png(mSurface.surface, path) == CAIRO_STATUS_SUCCESS;
+  return EncodePNGSurface(mSurface.surface, png, error);
+}
+
+bool IGraphics::WritePNG(const char* path, std::string* error) const {
+  std::string reason;
+  std::vector<unsigned char> png;
+  if (!path) reason = "no file name given";
+  const bool ok = path && EncodePNG(png, reason) && WriteFileReplacing(path, png.data(), png.size(), &reason);
+  if (!ok && error) *error = reason;
+  return ok;
 }

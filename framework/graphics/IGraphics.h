@@ -65,13 +65,19 @@ class IGraphics : public IGraphicsLink {
   // Looks the image up by its base name ("resources/img/knob.png" and
   // "knob" both find knob.png) in the resource folders, decodes it once and
   // caches it by id: a second load of the same id answers the first image.
-  // An image that cannot be found or decoded answers an empty bitmap
-  // (mData null, size 0), which draws nothing.
+  // The first folder that holds the file decides: an image that is in none
+  // of them, or that cannot be read or decoded, answers an empty bitmap
+  // (mData null, size 0), which draws nothing, and adds a line naming it to
+  // ImageProblems.
   IBitmap LoadIBitmap(int id, const char* name, int nStates = 1, bool framesAreHorizontal = false);
+  // One line per image that did not load: which and why.
+  const std::vector<std::string>& ImageProblems() const { return mImageProblems; }
   // Folders searched first, in the order added.
   void AddResourceFolder(const std::string& folder);
-  // Every folder searched: the added ones, then resources/img next to the
-  // executable, in the build tree and under the install prefix.
+  // Every folder searched: the added ones, then, relative to the resolved
+  // executable, resources/img beside it and the installed images' folder
+  // (by default ../share/ferromantle/resources/img), and for a program run
+  // from inside the build tree the images drawn there.
   std::vector<std::string> ResourceFolders() const;
 
   // ---- controls
@@ -148,7 +154,11 @@ class IGraphics : public IGraphicsLink {
   DrawSurface* GetDrawSurface() { return &mSurface; }
   // The pixel (x, y) as 0xAARRGGBB with straight alpha.
   std::uint32_t GetPixel(int x, int y) const { return mSurface.GetPixel(x, y); }
-  bool WritePNG(const char* path) const;
+  // The surface as PNG bytes; false with the reason when it cannot be encoded.
+  bool EncodePNG(std::vector<unsigned char>& png, std::string& error) const;
+  // Encodes and writes through WriteFileReplacing: a failed write leaves a
+  // picture already there as it was. error, when given, gets the reason.
+  bool WritePNG(const char* path, std::string* error = nullptr) const;
 
   // The area the last frame redrew (empty when it drew nothing).
   IRECT LastDrawnRECT() const { return mLastDrawn; }
@@ -167,6 +177,7 @@ class IGraphics : public IGraphicsLink {
   DrawSurface mSurface;
   IPlatform* mPlatform = nullptr;
   std::vector<std::string> mResourceFolders;
+  std::vector<std::string> mImageProblems;
 
   struct CachedImage;
   std::map<int, std::unique_ptr<CachedImage>> mImages;

@@ -3,31 +3,69 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-cairo_surface_t* LoadPNGSurface(const std::string& path) {
+namespace {
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* png = static_cast<std::vector<unsigned char>*>(closure);
+  png->insert(png->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* Refuse(png_image& image, std::string* reason, const char* fallback) {
+  if (reason) *reason = image.message[0] ? image.message : fallback;
+  png_image_free(&image);
+  return nullptr;
+}
+
+// Why a file did not open as a PNG, in plainer words than libpng's ("Read
+// Error" for a file too short to be one).
+std::string WhyNotPNG(const std::string& path, const char* libpngMessage) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::strerror(errno);
+  unsigned char head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (got < sizeof head || png_sig_cmp(head, 0, sizeof head) != 0) return "not a PNG file";
+  return libpngMessage[0] ? libpngMessage : "the PNG data is damaged";
+}
+}  // namespace
+
+bool EncodePNGSurface(cairo_surface_t* surface, std::vector<unsigned char>& png, std::string& error) {
+  png.clear();
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  error = std::string("cannot encode the picture as PNG: ") + cairo_status_to_string(status);
+  return false;
+}
+
+cairo_surface_t* LoadPNGSurface(const std::string& path, std::string* reason) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (reason) *reason = WhyNotPNG(path, image.message);
+    png_image_free(&image);
+    return nullptr;
+  }
   // Byte order B, G, R, A is the little-endian layout of the surface's
   // 0xAARRGGBB words.
   image.format = PNG_FORMAT_BGRA;
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    png_image_free(&image);
     cairo_surface_destroy(surface);
-    return nullptr;
+    return Refuse(image, reason, "too large to decode");
   }
   cairo_surface_flush(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   if (!png_image_finish_read(&image, nullptr, data, stride, nullptr)) {
-    png_image_free(&image);
     cairo_surface_destroy(surface);
-    return nullptr;
+    return Refuse(image, reason, "the PNG data is damaged");
   }
   // The surface holds premultiplied colour.
   for (int y = 0; y < h; ++y) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+
+#include "framework/plug/NumberText.h"
 
 namespace {
 std::string Limited(const char* text) {
@@ -114,6 +116,11 @@ const char* IParam::GetDisplayText(int value) const {
 void IParam::GetDisplayForHost(double value, bool normalized, std::string& text,
                                bool withDisplayText) const {
   if (normalized) value = GetNonNormalized(value);
+  // A host may ask for any number. The conversions to int below are defined
+  // only for values that fit, so the value is first held to the range (which
+  // takes in the default: one may lie outside it and shows as itself).
+  if (std::isnan(value)) value = mDefault;
+  value = std::clamp(value, std::min(mMin, mDefault), std::max(mMax, mDefault));
   if (withDisplayText && !mDisplayTexts.empty()) {
     if (const char* dt = GetDisplayText(static_cast<int>(value))) {
       text = dt;
@@ -121,12 +128,8 @@ void IParam::GetDisplayForHost(double value, bool normalized, std::string& text,
     }
   }
   if (mNegateDisplay) value = -value;
-  char buf[64];
-  if (mDisplayPrecision == 0)
-    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
-  else
-    std::snprintf(buf, sizeof buf, "%.*f", mDisplayPrecision, value);
-  text = buf;
+  text = mDisplayPrecision == 0 ? std::to_string(static_cast<int>(value))
+                                : FixedText(value, mDisplayPrecision);
 }
 
 std::string IParam::GetDisplayForHost(bool withDisplayText) const {

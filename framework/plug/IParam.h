@@ -61,6 +61,8 @@ class IParam {
 
   // Display text of a value: its display text when one exists for the
   // value's integer part, otherwise the number with the display precision.
+  // A value outside the range is shown as the nearest end (the range taken
+  // to include the default), a NaN as the default.
   void GetDisplayForHost(double value, bool normalized, std::string& text,
                          bool withDisplayText = true) const;
   std::string GetDisplayForHost(bool withDisplayText = true) const;

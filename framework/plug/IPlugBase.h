@@ -175,6 +175,8 @@ class IPlugBase {
   // false for an empty path, an unreadable or oversized file or a refused
   // one, which changes nothing.
   bool SaveProgramAsFXP(const char* path);
+  // The program file's bytes, for a caller that writes them itself.
+  bool MakeProgramFile(std::vector<uint8_t>& file);
   bool LoadProgramFromFXP(const char* path);
   bool SaveBankAsFXB(const char* path);
   bool LoadBankFromFXB(const char* path);

@@ -34,11 +34,16 @@ bool FloatsAreFinite(const uint8_t* bytes, int count) {
 
 bool IPlugBase::SaveProgramAsFXP(const char* path) {
   if (!path || !*path) return false;
+  std::vector<uint8_t> file;
+  return MakeProgramFile(file) && WriteFileReplacing(path, file.data(), file.size());
+}
+
+bool IPlugBase::MakeProgramFile(std::vector<uint8_t>& file) {
   ByteChunk state;
   if (!SerializeState(&state)) return false;
   const int chunkSize = kChunkHeaderSize + state.Size();
 
-  std::vector<uint8_t> file;
+  file.clear();
   file.reserve(static_cast<size_t>(kProgramHeaderSize + chunkSize));
   PutU32BE(file, kFileMagic);
   PutU32BE(file, static_cast<uint32_t>(kProgramHeaderSize + chunkSize));
@@ -51,7 +56,7 @@ bool IPlugBase::SaveProgramAsFXP(const char* path) {
   PutU32BE(file, static_cast<uint32_t>(chunkSize));
   PutChunkHeader(file);
   file.insert(file.end(), state.GetBytes(), state.GetBytes() + state.Size());
-  return WriteFileReplacing(path, file.data(), file.size());
+  return true;
 }
 
 bool IPlugBase::LoadProgramFromFXP(const char* path) {

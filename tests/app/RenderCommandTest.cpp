@@ -121,12 +121,12 @@ TEST_F(RenderCommand, LatencyCompensationLinesTheOutputUp) {
     EXPECT_EQ(info.format, c.sfFormat) << c.format;
     EXPECT_EQ(info.channels, c.channels) << c.format;
     ASSERT_EQ(aligned.size(), in.size()) << c.format;
-    // The plug-in reports 47 samples; its paths are 46 to 46.5 samples late.
-    EXPECT_LE(std::abs(BestLag(in, aligned, c.channels, 60)), 1) << c.format;
+    // The plug-in reports 47 samples, and every path through it is 47 late.
+    EXPECT_EQ(BestLag(in, aligned, c.channels, 60), 0) << c.format;
     ASSERT_EQ(Run(common + " --no-compensate"), 0) << c.format << mStderr;
     const auto raw = ReadFile(Path("out"), info);
     ASSERT_EQ(raw.size(), in.size()) << c.format;
-    EXPECT_NEAR(BestLag(in, raw, c.channels, 60), 46, 1) << c.format;
+    EXPECT_EQ(BestLag(in, raw, c.channels, 60), 47) << c.format;
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
       {"render D/in.wav", "needs an input and an output"},
       {"render D/in.wav D/out.wav --frobnicate", "unknown option"},
       {"render D/in.wav D/out.wav --state D/garbage.wav", "cannot restore the state in 'D/garbage.wav'"},
-      {"render D/in.wav D/out.wav --state D/missing.bin", "cannot restore the state in 'D/missing.bin'"},
+      {"render D/in.wav D/out.wav --state D/missing.bin", "cannot read 'D/missing.bin': No such file or directory"},
       {"render D/in.wav D/out.wav --fxp D/garbage.wav", "cannot load the program file 'D/garbage.wav'"},
       {"render D/in.wav D/out.wav --text D/garbage.wav", "cannot load the text preset 'D/garbage.wav'"},
       {"render D/in.wav D/out.wav --preset 'Bass Grid'", "no preset named 'Bass Grid'"},
@@ -168,7 +168,6 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
     EXPECT_EQ(Run(args), 2) << c.args;
     EXPECT_NE(mStderr.find(message), std::string::npos) << c.args << ": " << mStderr;
     EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << c.args << ": " << mStderr;
-    if (std::string(c.args).find("--save") != std::string::npos) continue;  // written before
     std::ifstream kept(Path("out.wav"));
     std::string content;
     kept >> content;
@@ -177,7 +176,7 @@ TEST_F(RenderCommand, ErrorsExitWith2AndLeaveTheOutputAlone) {
   // Nothing half-written is left beside the output.
   EXPECT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "' --set kMix=150"), 0);
   EXPECT_NE(mStderr.find("warning: 'Mix' 150 is outside 0..100; using 100"), std::string::npos);
-  EXPECT_EQ(std::system(("test $(ls '" + mDir + "' | grep -c partial) -eq 0").c_str()), 0);
+  EXPECT_EQ(std::system(("test $(ls -A '" + mDir + "' | grep -vcE '^(in|three|garbage|out)\\.wav$|^std(out|err)$') -eq 0").c_str()), 0);
 }
 
 TEST_F(RenderCommand, DemoWritesThreeFilesAndTwoSummaries) {

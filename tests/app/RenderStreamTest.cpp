@@ -320,9 +320,9 @@ TEST_F(RenderStream, SampleRatesOutsideTheRangeAreRefused) {
   }
 }
 
-// The pre-roll on silence that lets the fade after the initial oversampling
-// set-up run out takes that fade's length, never more, even where the fade
-// never ends (a bypassed plug-in does not fade).
+// The pre-roll on silence that lets the fade after an oversampling change in
+// the setting run out takes that fade's length, never more, even where the
+// fade never ends (a bypassed plug-in does not fade).
 class CountingPlug : public Ferromantle {
  public:
   CountingPlug() : Ferromantle(IPlugInstanceInfo{"com.Qex-Audio.audiounit.Ferromantle", "Ferromantle_View"}) {}
@@ -342,11 +342,12 @@ TEST_F(RenderStream, ThePreRollLastsAsLongAsTheFade) {
     PluginHost host([] { return new CountingPlug; });
     RenderOptions options;
     options.blockSize = block;
+    options.settings.push_back({kOver, 1.0});  // 2X
     if (bypassed) options.settings.push_back({kBypass, 1.0});
     std::string error;
     ASSERT_TRUE(OpenRenderHost(host, rate, options, error)) << error;
     auto* plug = static_cast<CountingPlug*>(host.Plug());
-    ASSERT_TRUE(plug->mFadeIn) << "the initialisation starts a fade";
+    ASSERT_TRUE(plug->mFadeIn) << "the change of oversampling starts a fade";
     AudioReader reader;
     ASSERT_TRUE(reader.Open(Path("in.wav"), error)) << error;
     RenderSummary summary;
@@ -355,7 +356,9 @@ TEST_F(RenderStream, ThePreRollLastsAsLongAsTheFade) {
     EXPECT_LE(preRoll, fade + 101 + block);
     if (!bypassed) {
       EXPECT_GE(preRoll, fade) << "the fade ran out before the file";
-      EXPECT_NEAR(summary.outputPeak, summary.inputPeak, 1e-6) << "the file's start is not faded";
+      // Still fading, the file's thousand frames would come out at most
+      // 1000 / 192000 of their level.
+      EXPECT_GT(summary.outputPeak, 0.95 * summary.inputPeak) << "the file's start is not faded";
     }
   }
 }

@@ -83,7 +83,8 @@ TEST_F(SoundFileIOTest, AnswersAsAPlainDescriptorDoes) {
     }
   }
   close(plainFd);
-  ASSERT_TRUE(io.Close());
+  ASSERT_TRUE(io.Flush());
+  close(bufferedFd);
   EXPECT_TRUE(Slurp(Path("plain")) == Slurp(Path("buffered")));
 }
 
@@ -102,17 +103,20 @@ TEST_F(SoundFileIOTest, LibsndfileWritesAndReadsTheSameFiles) {
     sf_writef_float(plain, samples.data(), 300000);
     sf_close(plain);
     {
-      SoundFileIO io(open(Path("buffered").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644));
+      const int fd = open(Path("buffered").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+      SoundFileIO io(fd);
       SF_INFO binfo{0, 48000, 2, format, 0, 0};
       SNDFILE* f = sf_open_virtual(io.Callbacks(), SFM_WRITE, &binfo, &io);
       ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
       for (size_t at = 0; at < 300000; at += 4096)
         sf_writef_float(f, samples.data() + 2 * at, sf_count_t(std::min<size_t>(4096, 300000 - at)));
       ASSERT_EQ(sf_close(f), 0);
-      ASSERT_TRUE(io.Close());
+      ASSERT_TRUE(io.Flush());
+      close(fd);
     }
     EXPECT_TRUE(Slurp(Path("plain")) == Slurp(Path("buffered")));
-    SoundFileIO io(open(Path("buffered").c_str(), O_RDONLY));
+    const int fd = open(Path("buffered").c_str(), O_RDONLY);
+    SoundFileIO io(fd);
     SF_INFO rinfo{};
     SNDFILE* f = sf_open_virtual(io.Callbacks(), SFM_READ, &rinfo, &io);
     ASSERT_NE(f, nullptr);
@@ -120,6 +124,7 @@ TEST_F(SoundFileIOTest, LibsndfileWritesAndReadsTheSameFiles) {
     std::vector<float> back(samples.size());
     EXPECT_EQ(sf_readf_float(f, back.data(), 300000), 300000);
     sf_close(f);
+    close(fd);
     SF_INFO pinfo{};
     SNDFILE* p = sf_open(Path("plain").c_str(), SFM_READ, &pinfo);
     std::vector<float> expected(samples.size());
@@ -130,22 +135,26 @@ TEST_F(SoundFileIOTest, LibsndfileWritesAndReadsTheSameFiles) {
 }
 
 // A write that fails when the buffer goes out (a full disk) is not lost:
-// the write that fills the buffer or the closing answers it, with errno.
+// the write that fills the buffer or the flush answers it, with errno, and
+// so does every flush after it.
 TEST_F(SoundFileIOTest, AFailedWriteIsReported) {
   const int fd = open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
   {
     SoundFileIO io(fd);
     std::vector<char> bytes(1000, 'x');
-    EXPECT_EQ(io.Callbacks()->write(bytes.data(), 1000, &io), 1000) << "buffered";
-    errno = 0;
-    EXPECT_FALSE(io.Close());
-    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(io.Callbacks()->write(bytes.data(), 1000, &io), 1000) << "gathered";
+    EXPECT_FALSE(io.Failed());
+    EXPECT_FALSE(io.Flush());
+    EXPECT_EQ(io.FailedErrno(), ENOSPC);
+    EXPECT_FALSE(io.Flush());
   }
-  SoundFileIO io(open("/dev/full", O_WRONLY));
+  SoundFileIO io(fd);
   std::vector<char> big(3 << 20, 'x');
   EXPECT_LT(io.Callbacks()->write(big.data(), sf_count_t(big.size()), &io), sf_count_t(big.size()));
-  EXPECT_FALSE(io.Close());
+  EXPECT_TRUE(io.Failed());
+  EXPECT_FALSE(io.Flush());
+  close(fd);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Played past the quarter second of fade-in that the initialisation starts.
+// Played from the start: the initialisation leaves "Oversample" as it was and
+// starts no fade-in, so the output is at full level from the first frame.
 TEST(EditorFeed, MetersReadoutsTrailAndBandsFollowTheSignal) {
   DisplayEditor e;
   e.Play(0.5, 40);
@@ -19,9 +20,11 @@ TEST(EditorFeed, MetersReadoutsTrailAndBandsFollowTheSignal) {
     EXPECT_GT(p.mSlowPeak[ch].load(), 0.1);
     EXPECT_GT(p.mRms[ch].load(), 0.05);
   }
-  // The input's peaks were 0.5 from the start, the output's rose with the fade.
-  EXPECT_GT(p.mFireDisplay->mActivity.load(), 0.05);
-  EXPECT_LT(p.mFireDisplay->mActivity.load(), 0.5 * (1 - std::pow(0.995, 40)));
+  // Both peaks were 0.5 from the start; the activity rises towards them,
+  // 0.5 (1 - 0.995^n) after n blocks at most.
+  const double activityAt40 = 0.5 * (1 - std::pow(0.995, 40));
+  EXPECT_GT(p.mFireDisplay->mActivity.load(), 0.99 * activityAt40);
+  EXPECT_LT(p.mFireDisplay->mActivity.load(), activityAt40);
   EXPECT_EQ(p.mFireDisplay->mTrailIndex.load(), 40);
   // 40 blocks of 512 samples make 24 columns of 846 samples.
   for (int i : {0, 1, 2, 3, 4}) EXPECT_EQ(p.mHistory[i]->mNewest.load(), 24) << i;

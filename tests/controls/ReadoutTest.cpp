@@ -1,8 +1,10 @@
 #include <cmath>
+#include <optional>
 
 #include "EditorFixture.h"
 #include "controls/ITextVU.h"
 #include "controls/Palette.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 
 namespace {
 
@@ -35,12 +37,20 @@ TEST(Readout, TextsAndColoursOfHeldValues) {
   TestEditor e;
   ITextVU* out = OutputReadout(e);
   ITextVU* gr = GainReductionReadout(e);
-  for (const Case& c : cases) {
-    ITextVU* r = c.gainReduction ? gr : out;
-    SCOPED_TRACE(std::string(c.gainReduction ? "reduction " : "output ") + std::to_string(c.held));
-    r->mHeld = c.held;
-    EXPECT_EQ(r->Text(), c.text);
-    EXPECT_EQ(r->TextColor(), c.red ? kColorRed : kColorWhite);
+  // The same texts under a host's decimal-comma locale.
+  for (const bool decimalComma : {false, true}) {
+    std::optional<DecimalCommaLocale> german;
+    if (decimalComma) {
+      ASSERT_TRUE(german.emplace().Active());
+    }
+    for (const Case& c : cases) {
+      ITextVU* r = c.gainReduction ? gr : out;
+      SCOPED_TRACE(std::string(c.gainReduction ? "reduction " : "output ") + std::to_string(c.held) +
+                   (decimalComma ? " de_DE" : ""));
+      r->mHeld = c.held;
+      EXPECT_EQ(r->Text(), c.text);
+      EXPECT_EQ(r->TextColor(), c.red ? kColorRed : kColorWhite);
+    }
   }
 }
 

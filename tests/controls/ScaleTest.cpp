@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "controls/DisplayMapping.h"
 #include "controls/Palette.h"
 #include "controls/vuLines.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 
 namespace {
 
@@ -49,6 +51,17 @@ TEST(Scale, LabelsAndRowsForEachFloor) {
   }
   EXPECT_EQ(s->mLabels[0], " 0");  // padded to two characters by the format
   EXPECT_EQ(s->mTickY[31].load(), 280.0);  // below the floor: on the bottom edge
+}
+
+// A scale made under a host's decimal-comma locale has the same labels.
+TEST(Scale, LabelsIgnoreADecimalCommaLocale) {
+  TestEditor e;
+  const vuLines* c = Scale(e, IRECT(44, 64, 566, 280), -24.0);
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  const vuLines* s = Scale(e, IRECT(44, 64, 566, 280), -24.0);
+  EXPECT_EQ(s->mLabels, c->mLabels);
+  EXPECT_NE(std::find(s->mLabels.begin(), s->mLabels.end(), "-1.5"), s->mLabels.end());
 }
 
 TEST(Scale, TickExtentsDrawn) {

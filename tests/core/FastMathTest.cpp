@@ -24,6 +24,25 @@ TEST(FastExpd, RelativeErrorWithinItsBounds) {
   EXPECT_LT(worst50, 6e-15);
 }
 
+// Up to ln(DBL_MAX) e^x is a finite double, and so is the result, to the
+// same accuracy: the last half table step below the limit included, where
+// x * 2048 / ln 2 rounds up to the first power of two past the exponent range.
+TEST(FastExpd, FiniteUpToTheLargestDouble) {
+  const double limit = 709.782712893384;
+  double worst = 0.0;
+  for (double x = 709.78; x < limit; x += 1e-7) {
+    const double y = FastExpd(x);
+    ASSERT_TRUE(std::isfinite(y)) << x;
+    worst = std::max(worst, std::fabs(y / std::exp(x) - 1.0));
+  }
+  EXPECT_LT(worst, 1e-13);
+  const double below = std::nextafter(limit, 0.0);
+  EXPECT_TRUE(std::isfinite(FastExpd(below)));
+  EXPECT_NEAR(FastExpd(below) / std::exp(below), 1.0, 1e-13);
+  EXPECT_TRUE(std::isinf(FastExpd(limit)));
+  EXPECT_TRUE(std::isinf(FastExpd(1000.0)));
+}
+
 TEST(FastLog, FixedPointsAndAccuracy) {
   EXPECT_EQ(FastLog(1.0f), 0.0f);
   EXPECT_NEAR(FastLog(2.0f), 0.69314718f, 1e-6);

@@ -79,6 +79,31 @@ TEST(ZeroObjectHub, ClearGroupsReachTheirTargets) {
   }
 }
 
+// A second registration moves the object: it leaves the hub it was in, so
+// that once destroyed it is in no list and no broadcast reaches it.
+TEST(ZeroObjectHub, ASecondRegistrationLeavesTheFirstHub) {
+  for (const bool toAnotherHub : {true, false}) {
+    SCOPED_TRACE(toAnotherHub ? "another hub" : "no hub");
+    ZeroObjectHub first, second;
+    ZeroObjectHub* next = toAnotherHub ? &second : nullptr;
+    std::vector<std::string> log;
+    Probe stays(&first, &log, "stays");
+    auto moved = std::make_unique<Probe>(nullptr, &log, "moved");
+    moved->Register(&first);
+    moved->Register(next);
+    EXPECT_EQ(first.Count(), 1);
+    EXPECT_EQ(second.Count(), toAnotherHub ? 1 : 0);
+    EXPECT_EQ(moved->IsRegistered(), toAnotherHub);
+    EXPECT_EQ(moved->GetHub(), next);
+
+    moved.reset();
+    EXPECT_EQ(second.Count(), 0);
+    first.Broadcast(99, nullptr);
+    second.Broadcast(99, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"stays"}));
+  }
+}
+
 TEST(ZeroObjectHub, RemoveDropsEveryOccurrence) {
   ZeroObjectHub hub;
   ZeroObject a, b;

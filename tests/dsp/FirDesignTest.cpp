@@ -15,20 +15,37 @@ std::vector<double> Design(int n, int window, double cutoff, double param) {
   return h;
 }
 
-// The window a design applied: the windowed kernel over the unwindowed one
-// (a code outside 1..10 applies none).
-double WindowAt(int n, int window, double cutoff, double param, int i) {
-  return Design(n, window, cutoff, param)[i] / Design(n, 0, cutoff, param)[i];
+// The window a design applied, up to the scale that brings its sum back to
+// 1: the windowed kernel over the unwindowed one (a code outside 1..10
+// applies none), as a fraction of that ratio at tap `ref`.
+double WindowAt(int n, int window, double cutoff, double param, int i, int ref) {
+  const auto w = Design(n, window, cutoff, param), plain = Design(n, 0, cutoff, param);
+  return (w[i] / plain[i]) / (w[ref] / plain[ref]);
 }
 
-TEST(FirDesign, KbdKernelOfTheTwoTimesInterpolator) {
+TEST(FirDesign, KbdKernelOfSixtyFourTapsAtAQuarter) {
   const auto h = Design(64, kWindowKbd, 0.25, 2.0);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(h[i], h[63 - i]) << i;
-  EXPECT_NEAR(h[0], -1.962e-4, 0.001e-4);
-  EXPECT_NEAR(h[31], 0.456409, 1e-6);
-  EXPECT_NEAR(std::accumulate(h.begin(), h.end(), 0.0), 1.013773, 1e-6);
-  const auto d = Design(126, kWindowKbd, 0.235, 2.0);
-  EXPECT_NEAR(std::accumulate(d.begin(), d.end(), 0.0), 1.0023, 1e-4);
+  EXPECT_NEAR(h[0], -1.9354e-4, 0.0001e-4);
+  EXPECT_NEAR(h[31], 0.450208, 1e-6);
+  EXPECT_NEAR(std::accumulate(h.begin(), h.end(), 0.0), 1.0, 1e-15);
+}
+
+// Unit gain at DC after the window, whatever the window, length and cutoff:
+// a path through an oversampler keeps the level of the paths beside it.
+TEST(FirDesign, WindowedKernelsSumToOne) {
+  struct Case {
+    int n;
+    double cutoff;
+  };
+  for (const Case c : {Case{64, 0.25}, Case{66, 0.25}, Case{126, 0.235}, Case{264, 0.0625},
+                       Case{504, 0.05875}, Case{21, 0.23}, Case{26, 0.5}}) {
+    for (int window = 1; window <= 10; ++window) {
+      const auto h = Design(c.n, window, c.cutoff, 2.0);
+      EXPECT_NEAR(std::accumulate(h.begin(), h.end(), 0.0), 1.0, 1e-14)
+          << c.n << " taps, cutoff " << c.cutoff << ", window " << window;
+    }
+  }
 }
 
 TEST(FirDesign, UnwindowedKernelIsTheNormalisedSinc) {
@@ -66,7 +83,8 @@ TEST(FirDesign, TinyNormalisedTapsAreFlushedToZero) {
   }
 }
 
-// The first tap of each window, and its value at the centre of an odd kernel.
+// The first tap of each window against its value at the centre of an odd
+// kernel.
 TEST(FirDesign, WindowShapesAtTheEndAndTheCentre) {
   struct Case {
     int code;
@@ -89,8 +107,7 @@ TEST(FirDesign, WindowShapesAtTheEndAndTheCentre) {
       {kWindowFourTerm, fourTerm(0), fourTerm(10), 1e-12},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(WindowAt(n, c.code, 0.23, 1.0, 0), c.first, c.tol) << c.code;
-    EXPECT_NEAR(WindowAt(n, c.code, 0.23, 1.0, 10), c.centre, c.tol) << c.code;
+    EXPECT_NEAR(WindowAt(n, c.code, 0.23, 1.0, 0, 10), c.first / c.centre, c.tol) << c.code;
     // The parameter belongs to the Kaiser windows only.
     EXPECT_EQ(Design(n, c.code, 0.23, 1.0), Design(n, c.code, 0.23, 7.0)) << c.code;
   }
@@ -99,11 +116,11 @@ TEST(FirDesign, WindowShapesAtTheEndAndTheCentre) {
 TEST(FirDesign, KaiserWindowEndsAndCentre) {
   for (double beta : {2.0, 5.0, 8.6}) {
     const int n = 21;
-    EXPECT_NEAR(WindowAt(n, kWindowKaiser, 0.23, beta, 0), 1.0 / BesselI0Series(beta), 1e-14);
-    EXPECT_NEAR(WindowAt(n, kWindowKaiser, 0.23, beta, 10), 1.0, 1e-14);
+    // Against the centre, where the Kaiser window is 1.
+    EXPECT_NEAR(WindowAt(n, kWindowKaiser, 0.23, beta, 0, 10), 1.0 / BesselI0Series(beta), 1e-14);
     for (int i = 0; i < n; ++i)
-      EXPECT_NEAR(WindowAt(n, kWindowKaiser, 0.23, beta, i),
-                  WindowAt(n, kWindowKaiser, 0.23, beta, n - 1 - i), 1e-14);
+      EXPECT_NEAR(WindowAt(n, kWindowKaiser, 0.23, beta, i, 10),
+                  WindowAt(n, kWindowKaiser, 0.23, beta, n - 1 - i, 10), 1e-14);
   }
 }
 

@@ -12,9 +12,30 @@ int ImpulseDelay(LatencyDelayLine& line, int maxSamples) {
 }
 
 TEST(LatencyDelayLine, LengthNDelaysByNMinusOne) {
-  for (int n : {1, 2, 3, 47, 1024}) {
+  for (int n : {2, 3, 47, 1024}) {
     LatencyDelayLine line(n);
     EXPECT_EQ(ImpulseDelay(line, 2048), n - 1) << n;
+  }
+}
+
+// Below two slots the read position would start outside the ring: such a
+// length, built or resized to, is held to two, and the positions stay
+// within the storage however long the line runs.
+TEST(LatencyDelayLine, LengthsBelowTwoAreHeldToTwo) {
+  for (int n : {1, 0, -1, -1000}) {
+    SCOPED_TRACE(n);
+    LatencyDelayLine built(n), resized(47);
+    resized.Resize(n);
+    for (LatencyDelayLine* line : {&built, &resized}) {
+      EXPECT_EQ(line->Length(), 2);
+      EXPECT_GE(line->Capacity(), 2);
+      EXPECT_EQ(ImpulseDelay(*line, 8), 1);
+      for (int i = 0; i < 100; ++i) {
+        line->Process(1.0);
+        ASSERT_LT(line->WriteIndex(), 2);
+        ASSERT_LT(line->ReadIndex(), 2);
+      }
+    }
   }
 }
 

@@ -70,14 +70,14 @@ TEST(Oversampler, SetUpDesignsAndLatency) {
   struct Case {
     int factor, upTaps, downTaps;
   };
-  for (const Case& c : {Case{2, 64, 126}, Case{4, 128, 252}, Case{8, 256, 504}}) {
+  for (const Case& c : {Case{2, 66, 126}, Case{4, 132, 252}, Case{8, 264, 504}}) {
     OversamplerPair pair;
     pair.DesignForFactor(c.factor);
     EXPECT_EQ(pair.mUp->Factor(), c.factor);
     EXPECT_EQ(pair.mDown->Factor(), c.factor);
     EXPECT_EQ(pair.mUp->Taps(), c.upTaps);
     EXPECT_EQ(pair.mDown->Taps(), c.downTaps);
-    EXPECT_EQ(pair.mUp->TapsPerPhase(), 32);
+    EXPECT_EQ(pair.mUp->TapsPerPhase(), 33);
     EXPECT_EQ(pair.mDown->TapsPerPhase(), 63);
     EXPECT_EQ(pair.LatencySamples(), 47);
   }
@@ -173,30 +173,31 @@ TEST(Oversampler, WholeStepsMatchSubSampleSteps) {
   }
 }
 
+// The chain is late by a whole 47 samples: the response is symmetric about
+// that sample, which carries its peak, so a delay line beside it lines up.
 TEST(Oversampler, UnclippedImpulseIsSymmetricAboutTheLatency) {
   for (int f : {2, 4, 8}) {
     OversamplerPair pair;
     pair.DesignForFactor(f);
+    ASSERT_EQ(pair.LatencySamples(), 47);
     std::vector<double> r(140);
     for (size_t t = 0; t < r.size(); ++t) r[t] = Step(pair, t == 0 ? 1.0 : 0.0);
-    // Symmetric about 46.5: r[t] = r[93 - t].
-    for (int t = 0; t <= 93; ++t) ASSERT_NEAR(r[t], r[93 - t], 1e-13) << f << " " << t;
-    EXPECT_GT(r[46], 0.5) << f;
-    for (size_t t = 94; t < r.size(); ++t) EXPECT_EQ(r[t], 0.0) << f << " " << t;
+    for (int t = 0; t <= 94; ++t) ASSERT_NEAR(r[t], r[94 - t], 1e-13) << f << " " << t;
+    EXPECT_EQ(std::max_element(r.begin(), r.end()) - r.begin(), 47) << f;
+    EXPECT_GT(r[47], 0.9) << f;
+    for (size_t t = 95; t < r.size(); ++t) EXPECT_EQ(r[t], 0.0) << f << " " << t;
   }
 }
 
-TEST(Oversampler, ConstantInputSettlesAtThePrototypesDcGain) {
-  struct Case {
-    int factor;
-    double gain;
-  };
-  for (const Case& c : {Case{2, 1.016}, Case{4, 1.015}, Case{8, 1.015}}) {
+// Unit gain at DC (within 1e-8, 0.0000001 dB): switching oversampling on
+// leaves the level as it was.
+TEST(Oversampler, ConstantInputKeepsItsLevel) {
+  for (int f : {2, 4, 8}) {
     OversamplerPair pair;
-    pair.DesignForFactor(c.factor);
+    pair.DesignForFactor(f);
     double y = 0.0;
     for (int t = 0; t < 200; ++t) y = Step(pair, 0.5);
-    EXPECT_NEAR(y / 0.5, c.gain, 0.0006) << c.factor;
+    EXPECT_NEAR(y / 0.5, 1.0, 1e-8) << f;
   }
 }
 

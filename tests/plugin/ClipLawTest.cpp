@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+
+#include "plugin/BlockFloatingPointMode.h"
 
 #include "plugin/ClipLaw.h"
 
@@ -29,6 +34,31 @@ TEST(ClipLaw, Figures) {
     const double y = ClipLaw(c.v, c.g, c.t, c.s, c.h, e);
     EXPECT_NEAR(y, c.y, 1e-15) << c.what;
     EXPECT_NEAR(e, c.excess, 1e-15) << c.what;
+  }
+}
+
+// Far above full scale a hard clip still lands exactly on the threshold,
+// on both half-waves and at any "Harmonics" for the positive one, in the
+// default rounding mode and in the audio block's (toward zero), and the
+// excess is the whole overshoot.
+TEST(ClipLaw, HugeSamplesLandOnTheThreshold) {
+  const double samples[] = {1e6, 1e15, 1e30, 1e38, -1e30, -1e38};
+  const double thresholds[] = {1.0, 0.5, 0.0063095734448019};  // 0, -6 and -44 dB
+  for (const bool towardZero : {false, true}) {
+    const unsigned saved = _mm_getcsr();
+    if (towardZero) _mm_setcsr(BlockFloatingPointMode::kBlockMode);
+    for (const double v : samples)
+      for (const double t : thresholds)
+        for (const double g : {1.0, 3.98}) {
+          double e = -1.0;
+          const double y = ClipLaw(v, g, t, 1.0, 1.0, e);
+          EXPECT_EQ(y, std::copysign(t, v)) << v << " " << t << " " << g << " " << towardZero;
+          EXPECT_EQ(e, std::fabs(v) * g - t);
+          if (v > 0.0) {
+            EXPECT_EQ(ClipLaw(v, g, t, 1.0, 0.0, e), t) << v << " harmonics 0";
+          }
+        }
+    _mm_setcsr(saved);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -189,13 +190,13 @@ TEST(Engine, SecondClipFiguresAndOutputGainAfterIt) {
   e.Set(kOutGain, -6.0);
   e.SettleFade();
   std::vector<double> l(4000, 0.0), r(4000, 0.0);
-  for (size_t i = 1000; i < l.size(); ++i) l[i] = r[i] = 1.2;  // a step, settles to 1.2 x 1.016
+  for (size_t i = 1000; i < l.size(); ++i) l[i] = r[i] = 1.2;  // a step, settles at 1.2
   e.Process(l, r);
   EXPECT_NEAR(l.back(), Db(-6.0), 1e-12);
   EXPECT_NEAR(r.back(), Db(-6.0), 1e-12);
 }
 
-TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy46) {
+TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy47) {
   for (int over = 1; over <= 3; ++over) {
     EngineFixture e;
     e.Set(kOver, over);
@@ -204,9 +205,9 @@ TEST(Engine, MixZeroWithOversamplingIsTheInputDelayedBy46) {
     const auto l = Noise(2000, 1.7, 9), r = Noise(2000, 1.7, 10);
     std::vector<double> ol, or_;
     e.Render(l, r, ol, or_, 128);
-    for (size_t i = 46; i < l.size(); ++i) {
-      ASSERT_EQ(ol[i], l[i - 46]) << over << " " << i;
-      ASSERT_EQ(or_[i], r[i - 46]) << over << " " << i;
+    for (size_t i = 47; i < l.size(); ++i) {
+      ASSERT_EQ(ol[i], l[i - 47]) << over << " " << i;
+      ASSERT_EQ(or_[i], r[i - 47]) << over << " " << i;
     }
   }
 }
@@ -337,6 +338,47 @@ TEST(Engine, NonFiniteInputIsSilenceAndTheOutputRecovers) {
   }
 }
 
+// Samples far above full scale are clipped at the threshold like any other
+// (at the default hard clip), at the host rate and oversampled, unsplit and
+// in band mode, where the oversampled high band is bounded by its
+// decimator's gain for a stream held within the threshold.
+TEST(Engine, HugeFiniteSamplesAreClippedAtEveryFactor) {
+  for (int over = 0; over <= 3; ++over) {
+    for (const bool bandMode : {false, true}) {
+      SCOPED_TRACE(std::to_string(over) + (bandMode ? " band mode" : " plain"));
+      EngineFixture e;
+      e.Set(kOver, over);
+      if (bandMode) {
+        e.Set(kFilterLow, 200.0);
+        e.Set(kFilterHigh, 5000.0);
+        for (int id : {kLowProcess, kMidProcess, kHighProcess}) e.Set(id, 1.0);
+        e.ApplyBands();
+      }
+      e.SettleFade();
+      auto l = Sine(4000, 440, 0.5), r = Sine(4000, 1000, 0.5);
+      const double huge[] = {1e30, -1e30, 1e38, -1e38, 3.4028234663852886e38, -1e38, 1e20};
+      for (size_t k = 0; k < std::size(huge); ++k)
+        for (size_t i = 500 + k * 400; i < 500 + k * 400 + 40; ++i) {
+          l[i] = huge[k];
+          r[i] = i % 2 ? huge[k] : -huge[k];
+        }
+      e.Process(l, r);
+      double decimatorGain = 1.0;
+      if (over != 0) {
+        const Downsampler& d = *e.Plug().mOversampler[bandMode ? 2 : 1].mDown;
+        decimatorGain = 0.0;
+        for (int row = 0; row < d.Factor(); ++row)
+          for (int c = 0; c < d.TapsPerPhase(); ++c) decimatorGain += std::fabs(d.Coef(row, c));
+      }
+      // Threshold 0 dB: each clipped stream stays within 1.0.
+      const double bound = (bandMode ? 2.0 + decimatorGain : decimatorGain) * (1.0 + 1e-12);
+      EXPECT_LE(Peak(l), bound);
+      EXPECT_LE(Peak(r), bound);
+      EXPECT_GT(Peak(l), 0.9);
+    }
+  }
+}
+
 // With oversampling the unclipped channel of mid/side processing goes
 // through the same delay as the clipped channel and the dry path.
 TEST(Engine, UnclippedMidSideChannelStaysAlignedWhileOversampling) {
@@ -362,7 +404,7 @@ TEST(Engine, UnclippedMidSideChannelStaysAlignedWhileOversampling) {
     size_t peakAt = 0;
     for (size_t i = 0; i < l.size(); ++i)
       if (std::fabs(r[i]) > std::fabs(r[peakAt])) peakAt = i;
-    EXPECT_EQ(peakAt, 146u) << c.bandMode;
+    EXPECT_EQ(peakAt, 147u) << c.bandMode;
     EXPECT_NEAR(r[0], 0.0, 1e-12);
   }
 }

@@ -13,6 +13,7 @@
 #include "plugin/Ferromantle.h"
 #include "core/ParamIds.h"
 #include "presets/QEX_IPresetControl.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 
 namespace {
 
@@ -174,6 +175,19 @@ TEST(FactoryPresets, MenuGetsAllFifteenInEveryHost) {
     }
   }
   SetHostApplicationId("");
+}
+
+// A host that sets a decimal-comma locale before it opens the plug-in gets the
+// menu texts of the C locale, byte for byte.
+TEST(FactoryPresets, MenuTextsIgnoreADecimalCommaLocale) {
+  std::vector<std::string> cTexts;
+  for (int i = 0; i < kNumFactoryPresets; ++i) cTexts.push_back(MakeFactoryPresetText(i));
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  auto plug = MakeWithPresetControl();
+  const auto& list = plug->mPresetControl->FactoryPresets();
+  ASSERT_EQ(list.size(), cTexts.size());
+  for (size_t i = 0; i < cTexts.size(); ++i) EXPECT_EQ(list[i].text, cTexts[i]) << list[i].name;
 }
 
 // Every menu text sets what its stored chunk holds, to the texts' six decimals.

@@ -132,14 +132,14 @@ TEST(UndoHistory, LongStacksLoseTheirOldestRecordsTwoAStep) {
   EXPECT_EQ(expected, 95u);
 }
 
-TEST(UndoHistory, AStepOnASentinelCopiesItAcross) {
+TEST(UndoHistory, AStepOnASentinelChangesNothing) {
   TestEditor ed;
   ed.host.Initialize();  // applies no action parameter: the stacks hold their sentinels
   EXPECT_EQ(ed.plug->mUndo.UndoStack().size(), 1u);
   EXPECT_EQ(ed.plug->mUndo.RedoStack().size(), 1u);
-  ed.plug->mUndo.DoUndo();
-  ed.plug->mUndo.DoRedo();
-  EXPECT_EQ(ed.plug->mUndo.UndoStack().size(), 2u);
+  EXPECT_FALSE(ed.plug->mUndo.DoUndo());
+  EXPECT_FALSE(ed.plug->mUndo.DoRedo());
+  EXPECT_EQ(ed.plug->mUndo.UndoStack().size(), 1u);
   EXPECT_EQ(ed.plug->mUndo.RedoStack().size(), 1u);
   EXPECT_TRUE(ed.plug->mUndo.UndoStack().front().IsSentinel());
 }

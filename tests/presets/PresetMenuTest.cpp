@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
+
 #include "plugin/FactoryPresets.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 #include "tests/presets/PresetFixture.h"
 
 namespace {
@@ -51,6 +55,27 @@ TEST_F(PresetMenu, FactoryChoiceAppliesItsTextUnderItsMenuName) {
   for (int id = 0; id < kNumSavedParams; ++id)
     EXPECT_NEAR(Value(id), FactoryPresetValue(fuzz, id), 1e-6) << ParamEnumNames[id];
   EXPECT_EQ(plug->notices, 1);
+}
+
+// The plug-in made under a host's decimal-comma locale: the factory menu's
+// texts, built by its constructor, still set the tuned values.
+class PresetMenuUnderDecimalComma : public PresetFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(german.Active());
+    PresetFixture::SetUp();
+  }
+  DecimalCommaLocale german;  // made before the plug-in, gone before it
+};
+
+TEST_F(PresetMenuUnderDecimalComma, FactoryChoiceSetsTheTunedValues) {
+  Choose({0, 1});
+  EXPECT_EQ(status.texts, (std::vector<std::string>{"", "Preset Loaded-> Bass Grit"}));
+  EXPECT_EQ(Value(kOutGain), 2.5);
+  EXPECT_EQ(Value(kThreshStart), -7.660969);
+  const FactoryPreset& grit = FactoryPresets()[1];
+  for (int id = 0; id < kNumSavedParams; ++id)
+    EXPECT_NEAR(Value(id), FactoryPresetValue(grit, id), 1e-6) << ParamEnumNames[id];
 }
 
 TEST_F(PresetMenu, ProgramAndBankDialogsRememberTheirFolderTextDialogsDoNot) {
@@ -199,6 +224,34 @@ TEST_F(PresetMenu, ProgramAndBankActionsWriteReadAndReport) {
     EXPECT_EQ(SizeOf(Path(s.file)), s.size);
     EXPECT_DOUBLE_EQ(Value(kInGain), s.gain);
     EXPECT_DOUBLE_EQ(Value(kMix), s.mix);
+  }
+}
+
+// A save through a link writes the file the link leads to, and a private
+// file stays private, for each kind of file the menu saves.
+TEST_F(PresetMenu, SavesWriteThroughLinksAndKeepTheFilesMode) {
+  namespace fs = std::filesystem;
+  struct Case {
+    int item;
+    const char* report;
+  };
+  for (const Case c : {Case{QEX_IPresetControl::kSaveFXP, "Saved to FXP"},
+                       Case{QEX_IPresetControl::kSaveFXB, "Saved to FXB"},
+                       Case{QEX_IPresetControl::kSaveTextFile, "Preset File Saved"}}) {
+    SCOPED_TRACE(c.report);
+    fs::remove_all(folder);
+    fs::create_directories(folder / "kept");
+    std::ofstream(Path("kept/mine")) << "old";
+    fs::permissions(Path("kept/mine"), fs::perms(0600));
+    fs::create_symlink("kept/mine", Path("link"));
+    status.texts.clear();
+    platform.QueueFilePath(Path("link"));
+    Choose({c.item});
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"", c.report}));
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
+    EXPECT_GT(fs::file_size(Path("kept/mine")), 100u);
+    EXPECT_EQ(fs::status(Path("kept/mine")).permissions(), fs::perms(0600));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "kept"), {}), 1);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "presets/PresetText.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 #include "tests/presets/PresetFixture.h"
 
 namespace {
@@ -88,6 +89,44 @@ TEST_F(TextPreset, RoundTripThroughFileAndClipboardKeepsEverySetting) {
   }
   // The save went through a temporary file that is gone again.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// A host that sets a decimal-comma locale changes nothing: the text is the one
+// the C locale gives, a file and the clipboard bring every value back, and
+// the reloaded setting writes the same text again.
+TEST_F(TextPreset, TextsAndRoundTripsIgnoreADecimalCommaLocale) {
+  SetEverySwitchOn(*plug);
+  Set(kOutGain, 3.25);
+  Set(kThreshStart, -7.660969);
+  std::vector<double> saved;
+  for (int id = 0; id < kNumSavedParams; ++id) saved.push_back(Value(id));
+  const std::string cText = MakePresetText(plug.get(), ParamEnumNames, "preset");
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  EXPECT_EQ(MakePresetText(plug.get(), ParamEnumNames, "preset"), cText);
+  for (const bool viaFile : {true, false}) {
+    SCOPED_TRACE(viaFile ? "file" : "clipboard");
+    status.texts.clear();
+    if (viaFile) {
+      platform.QueueFilePath(Path("setting.txt"));
+      Choose({QEX_IPresetControl::kSaveTextFile});
+    } else {
+      Choose({QEX_IPresetControl::kSaveClipboard});
+    }
+    SetDefaults(*plug);
+    if (viaFile) {
+      platform.QueueFilePath(Path("setting.txt"));
+      Choose({QEX_IPresetControl::kLoadTextFile});
+    } else {
+      Choose({QEX_IPresetControl::kLoadClipboard});
+    }
+    EXPECT_EQ(status.texts.back(), "Preset Loaded-> preset");
+    for (int id = 0; id < kNumSavedParams; ++id)
+      EXPECT_NEAR(Value(id), saved[static_cast<size_t>(id)], 1e-6) << ParamEnumNames[id];
+    EXPECT_EQ(Value(kOutGain), 3.25);
+    EXPECT_EQ(Value(kThreshStart), -7.660969);
+    EXPECT_EQ(MakePresetText(plug.get(), ParamEnumNames, "preset"), cText);
+  }
 }
 
 TEST_F(TextPreset, WriterFormatsEachKindOfValue) {

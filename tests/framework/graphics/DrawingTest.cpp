@@ -185,13 +185,22 @@ TEST_F(DrawFixture, MissingOrBrokenImageLoadsEmptyAndDrawsNothing) {
     std::fclose(f);
   }
   g->AddResourceFolder(dir.string());
+  int id = 0;
   for (const char* name : {"absent", "broken"}) {
-    IBitmap b = g->LoadIBitmap(std::string(name).size(), name, 2);
+    IBitmap b = g->LoadIBitmap(++id, name, 2);
     EXPECT_EQ(b.mData, nullptr) << name;
     IRECT r(0, 0, 10, 10);
     EXPECT_FALSE(g->DrawBitmap(&b, &r, 1));
   }
   EXPECT_EQ(At(0, 0), COLOR_BLACK);
+  // Each image that did not load is named, with where it was looked for or
+  // why it could not be read; one that loaded is not.
+  EXPECT_TRUE(g->LoadIBitmap(99, "fine", 2).mData != nullptr);
+  const std::vector<std::string>& problems = g->ImageProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].rfind("the image 'absent.png' is missing; looked in: " + dir.string(), 0), 0u)
+      << problems[0];
+  EXPECT_EQ(problems[1], "the image '" + (dir / "broken.png").string() + "' cannot be read: not a PNG file");
 }
 
 TEST_F(DrawFixture, TextIsDrawnInItsColourWithinTheRectangleForAMissingFontToo) {

@@ -4,6 +4,7 @@
 
 #include "framework/platform/HeadlessPlatform.h"
 #include "tests/framework/graphics/TestEditorPlug.h"
+#include "tests/framework/plug/DecimalCommaLocale.h"
 
 namespace {
 
@@ -143,6 +144,24 @@ TEST_F(StockFixture, TextEntryParsesTheParameterUnitAndIgnoresNonNumbers) {
   k->DisablePrompt(true);
   k->PromptUserInput(&r);
   EXPECT_EQ(platform.TextEntries().size(), 3u);
+}
+
+// Under a host's decimal-comma locale the entry still reads a point, and
+// starts from the value written with one.
+TEST_F(StockFixture, TextEntryReadsAndShowsAPointUnderADecimalCommaLocale) {
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  auto* k = new IKnobControl(&plug, {0, 0, 20, 20}, kGain);
+  g->AttachControl(k);
+  plug.Attach();
+  platform.QueueText(std::string("-7.5dB"));
+  platform.QueueText(std::nullopt);
+  IRECT r(1, 2, 30, 12);
+  k->PromptUserInput(&r);
+  EXPECT_EQ(plug.GetParam(kGain)->Value(), -7.5);
+  k->PromptUserInput(&r);
+  ASSERT_EQ(platform.TextEntries().size(), 2u);
+  EXPECT_EQ(platform.TextEntries()[1].initialText, "-7.5");
 }
 
 TEST_F(StockFixture, URLControlFallsBackToTheSecondAddress) {

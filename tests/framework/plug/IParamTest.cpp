@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+
+#include "tests/framework/plug/DecimalCommaLocale.h"
 
 namespace {
 
@@ -114,6 +118,61 @@ TEST(IParamDisplay, TextsLabelsAndNumbers) {
   EXPECT_EQ(link.GetDisplayForHost(), "off");
   EXPECT_EQ(link.GetDisplayForHost(1.0), "on");
   EXPECT_EQ(link.GetDisplayForHost(1.0, false), "1");
+}
+
+// What a host shows for a parameter, and what a text entry starts from.
+TEST(IParamDisplay, NumbersKeepThePointUnderADecimalCommaLocale) {
+  DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active());
+  IParam threshold;
+  threshold.InitDouble("Threshold-Initial", -7.660969, -44.0, 0.0, 0.01, "dB");
+  EXPECT_EQ(threshold.GetDisplayForHost(), "-7.66");
+  threshold.mNegateDisplay = true;
+  EXPECT_EQ(threshold.GetDisplayForHost(-0.5), "0.50");
+  IParam width;
+  width.InitDouble("Width", 100.0, 0.0, 300.0, 0.1);
+  EXPECT_EQ(width.GetDisplayForHost(12.25), "12.2");
+}
+
+// A host may ask for the text of any number: one outside the range reads
+// as the nearest end, a NaN as the default, and a default that lies below
+// the minimum still reads as itself.
+TEST(IParamDisplay, ValuesOutsideTheRangeReadAsItsEnds) {
+  IParam over;
+  over.InitInt("Oversample", 0, 0, 3);
+  const char* texts[] = {"OFF", "2X", "4X", "8X"};
+  for (int i = 0; i < 4; ++i) over.SetDisplayText(i, texts[i]);
+  IParam mix;
+  mix.InitDouble("Mix", 50.0, 0.0, 100.0, 1.0, "%");
+  IParam width;
+  width.InitDouble("Width", 100.0, 0.0, 300.0, 0.1);
+  IParam threshColor;
+  threshColor.InitInt("Thresh Color", 1, 1, 255);
+  threshColor.SetDefault(0.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const IParam* p;
+    double value;
+    bool normalized;
+    const char* text;
+  };
+  const Case cases[] = {
+      {&over, 1e300, false, "8X"},        {&over, -3e9, false, "OFF"},
+      {&over, nan, false, "OFF"},         {&over, nan, true, "OFF"},
+      {&mix, 1e300, false, "100"},        {&mix, -1e300, false, "0"},
+      {&mix, 2147483648.0, false, "100"}, {&mix, inf, false, "100"},
+      {&mix, -inf, false, "0"},           {&mix, nan, false, "50"},
+      {&mix, nan, true, "50"},            {&mix, 7.0, true, "100"},
+      {&width, 1e300, false, "300.0"},    {&width, nan, false, "100.0"},
+      {&threshColor, 0.0, false, "0"},    {&threshColor, -1e12, false, "0"},
+      {&threshColor, 1e12, false, "255"}, {&threshColor, nan, false, "0"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    c.p->GetDisplayForHost(c.value, c.normalized, text);
+    EXPECT_EQ(text, c.text) << c.p->GetName() << " " << c.value << (c.normalized ? " normalised" : "");
+  }
 }
 
 TEST(IParamValue, SetClampsAndDbToAmpUsesTheParameterConstant) {

@@ -1,0 +1,34 @@
+#include "app/SoundFileErrors.h"
+
+#include <string_view>
+
+namespace {
+
+// Drops libsndfile's "Error : " style lead-ins and the closing full stop.
+std::string Plain(std::string text) {
+  for (std::string_view lead : {"System error : ", "Internal error : ", "Error : ", "Error: "}) {
+    if (text.rfind(lead, 0) == 0) {
+      text.erase(0, lead.size());
+      break;
+    }
+  }
+  while (!text.empty() && (text.back() == '.' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+std::string SoundFileReason(SNDFILE* file) {
+  const std::string text = sf_strerror(file);
+  switch (sf_error(file)) {
+    case SF_ERR_NO_ERROR: return "the audio library gave no reason";
+    case SF_ERR_UNRECOGNISED_FORMAT:
+      return "not an audio file in a format that can be read (WAV, AIFF, FLAC, Ogg and others)";
+    case SF_ERR_SYSTEM: return Plain(text);
+    case SF_ERR_MALFORMED_FILE: return "the audio file is damaged";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "its sample encoding is not supported";
+    default: return "the audio library refused it (" + Plain(text) + ")";
+  }
+}

@@ -1,0 +1,235 @@
+#include "framework/plug/ReplacingFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinks = 40;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows the links from path to the name of the file they lead to, which
+// need not exist yet. Answers 0 or an errno value.
+int FollowLinks(std::string& path) {
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= sizeof link) return ENAMETOOLONG;
+    const std::string to(link, static_cast<size_t>(n));
+    if (to.empty()) return ENOENT;
+    path = to[0] == '/' || path.find('/') == std::string::npos
+               ? to
+               : path.substr(0, path.rfind('/') + 1) + to;
+  }
+  return ELOOP;
+}
+
+// A short name unlikely to be taken; the exclusive create decides.
+void MakeTemporaryName(char (&name)[kTemporaryNameSize]) {
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<unsigned> sCounter{0};
+  unsigned char noise[10];
+  if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761u +
+                         sCounter.fetch_add(1, std::memory_order_relaxed) * 40503u +
+                         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&name));
+    for (unsigned char& c : noise) {
+      seed = seed * 6364136223846793005ul + 1442695040888963407ul;
+      c = static_cast<unsigned char>(seed >> 56);
+    }
+  }
+  std::memcpy(name, ".tmp-", 5);
+  for (size_t i = 0; i < sizeof noise; ++i) name[5 + i] = kDigits[noise[i] % (sizeof kDigits - 1)];
+  name[5 + sizeof noise] = '\0';
+}
+
+// Gives the new file the replaced file's owner and mode. Where the process
+// may not give the file away, it keeps the owner it has and loses the set-id
+// bits, which would otherwise carry over to the wrong owner.
+void TakeOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now {};
+  bool sameOwner = ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+  if (!sameOwner) sameOwner = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  if (!sameOwner) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  mode_t mode = old.st_mode & 07777;
+  if (!sameOwner) mode &= 0777;
+  (void)::fchmod(fd, mode);
+}
+
+bool WriteAll(int fd, const void* data, size_t size, int& error) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+std::string ReplacingFile::Failure(const std::string& reason) const {
+  return "cannot write '" + mTarget + "': " + reason;
+}
+
+bool ReplacingFile::Fail(std::string& error, const std::string& reason) {
+  error = Failure(reason);
+  Abandon();
+  return false;
+}
+
+bool ReplacingFile::Open(const std::string& target, std::string& error) {
+  Abandon();
+  mTarget = target;
+  mDirect = mFinished = false;
+  if (target.empty()) return Fail(error, "no file name given");
+
+  // What the path leads to, links (the kernel's own magic links too) followed.
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Fail(error, Reason(errno));
+  if (exists && S_ISDIR(st.st_mode)) return Fail(error, "it is a folder");
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe takes the bytes as they come; there is no file to
+    // keep, and replacing the node would break what it stands for.
+    mFd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (mFd < 0) return Fail(error, Reason(errno));
+    mDirect = true;
+    return true;
+  }
+
+  std::string path = target;
+  if (const int e = FollowLinks(path)) return Fail(error, Reason(e));
+  if (exists) {
+    struct stat found {};
+    if (::stat(path.c_str(), &found) != 0 || found.st_dev != st.st_dev || found.st_ino != st.st_ino) {
+      // A link the file system cannot name (a descriptor of a removed file):
+      // the file is only reachable through the link, so it is written there.
+      mFd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+      if (mFd < 0) return Fail(error, Reason(errno));
+      mDirect = true;
+      return true;
+    }
+    // The rename would replace a file the process may not write itself.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Fail(error, Reason(errno));
+  }
+  mName = NameOf(path);
+  if (mName.empty() || mName == "." || mName == "..") return Fail(error, "it is a folder");
+  mDirFd = ::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (mDirFd < 0) return Fail(error, Reason(errno));
+
+  // A new file gets the mode a plain create gives (the umask applies); one
+  // that replaces a file is private until it has that file's owner and mode.
+  const mode_t createMode = exists ? 0600 : 0666;
+  for (int attempt = 0; attempt < 64 && mFd < 0; ++attempt) {
+    TemporaryFileSignalsHeld held;
+    MakeTemporaryName(mTempName);
+    mSlot = RegisterTemporaryFile(mDirFd, mTempName);
+    if (mSlot < 0) return Fail(error, "too many files are being written at once");
+    mFd = ::openat(mDirFd, mTempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+    if (mFd >= 0) {
+      ArmTemporaryFile(mSlot);
+      break;
+    }
+    const int e = errno;
+    ReleaseTemporaryFile(mSlot);
+    mSlot = -1;
+    if (e != EEXIST) return Fail(error, Reason(e));
+  }
+  if (mFd < 0) return Fail(error, "no free temporary name in its folder");
+  if (exists) TakeOwnerAndMode(mFd, st);
+  return true;
+}
+
+bool ReplacingFile::Write(const void* data, size_t size, std::string& error) {
+  if (mFd < 0 || mFinished) return Fail(error, "the file is not open");
+  if (size == 0) return true;
+  int e = 0;
+  if (!WriteAll(mFd, data, size, e)) return Fail(error, Reason(e));
+  return true;
+}
+
+bool ReplacingFile::Finish(std::string& error) {
+  if (mFinished) return true;
+  if (mFd < 0) return Fail(error, "the file is not open");
+  // A device or a pipe has nothing to flush (fsync refuses them).
+  if (!mDirect && ::fsync(mFd) != 0) return Fail(error, Reason(errno));
+  const int fd = mFd;
+  mFd = -1;
+  if (::close(fd) != 0 && errno != EINTR) return Fail(error, Reason(errno));
+  mFinished = true;
+  return true;
+}
+
+bool ReplacingFile::Commit(std::string& error) {
+  if (!Finish(error)) return false;
+  if (!mDirect) {
+    TemporaryFileSignalsHeld held;
+    if (::renameat(mDirFd, mTempName, mDirFd, mName.c_str()) != 0) return Fail(error, Reason(errno));
+    ReleaseTemporaryFile(mSlot);
+    mSlot = -1;
+  }
+  Abandon();  // closes the folder; nothing is left to remove
+  return true;
+}
+
+void ReplacingFile::CloseFile() {
+  if (mFd >= 0) ::close(mFd);
+  mFd = -1;
+}
+
+void ReplacingFile::RemoveTemporary() {
+  if (mSlot < 0) return;
+  TemporaryFileSignalsHeld held;
+  ::unlinkat(mDirFd, mTempName, 0);
+  ReleaseTemporaryFile(mSlot);
+  mSlot = -1;
+}
+
+void ReplacingFile::Abandon() {
+  CloseFile();
+  RemoveTemporary();
+  if (mDirFd >= 0) ::close(mDirFd);
+  mDirFd = -1;
+  mTempName[0] = '\0';
+  mFinished = false;
+}
+
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size, std::string* error) {
+  std::string reason;
+  ReplacingFile file;
+  const bool ok = file.Open(path, reason) && file.Write(data, size, reason) && file.Commit(reason);
+  if (!ok && error) *error = reason;
+  return ok;
+}

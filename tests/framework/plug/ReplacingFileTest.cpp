@@ -1,0 +1,272 @@
+#include "framework/plug/ReplacingFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "framework/plug/TemporaryFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads the named pipe in a child process into the file copy, so that a
+// writer that replaced the pipe instead of writing it cannot hang the test:
+// the reader is ended after a while. Answers what the reader received.
+std::string ReadPipeWhile(const std::string& pipe, const std::string& copy,
+                          const std::function<void()>& write) {
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    ::alarm(20);
+    {
+      std::ifstream in(pipe, std::ios::binary);
+      std::ofstream out(copy, std::ios::binary);
+      out << in.rdbuf();
+    }
+    std::_Exit(0);
+  }
+  write();
+  int status = 0;
+  for (int i = 0; i < 300 && ::waitpid(reader, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::kill(reader, SIGKILL) == 0) ::waitpid(reader, &status, 0);
+  std::ifstream f(copy, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class ReplacingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ferro-replace-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    mDir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(mDir); }
+
+  std::string Path(const std::string& name) const { return (mDir / name).string(); }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  static bool Save(const std::string& path, const std::string& bytes, std::string* error = nullptr) {
+    return WriteFileReplacing(path, bytes.data(), bytes.size(), error);
+  }
+  // Every name in the folder (and its sub-folders), so that a temporary file
+  // left anywhere shows.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(mDir))
+      names.insert(fs::relative(e.path(), mDir).string());
+    return names;
+  }
+
+  fs::path mDir;
+};
+
+// A link stays a link and the file it leads to takes the bytes, however the
+// link is written and wherever it leads.
+TEST_F(ReplacingFileTest, WritesThroughLinks) {
+  struct Case {
+    const char* what;
+    const char* link;    // the name written
+    const char* target;  // what the link holds; D/ stands for the folder
+    const char* lands;   // where the bytes must end up
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"relative link", "a.fxp", "real.fxp", "real.fxp", true},
+      {"absolute link", "a.fxp", "D/real.fxp", "real.fxp", true},
+      {"link into another folder", "a.fxp", "sub/real.fxp", "sub/real.fxp", true},
+      {"link to a link", "a.fxp", "b.fxp", "real.fxp", true},
+      {"link to a file not made yet", "a.fxp", "new.fxp", "new.fxp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(mDir);
+    fs::create_directories(mDir / "sub");
+    std::string target = c.target;
+    if (target.rfind("D/", 0) == 0) target = Path(target.substr(2));
+    if (std::string(c.what) == "link to a link") fs::create_symlink("real.fxp", Path("b.fxp"));
+    if (c.targetExists) Put(Path(c.lands), "old");
+    fs::create_symlink(target, Path(c.link));
+
+    std::string error;
+    ASSERT_TRUE(Save(Path(c.link), "new", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Path(c.link)));
+    EXPECT_EQ(fs::read_symlink(Path(c.link)).string(), target);
+    EXPECT_EQ(Get(Path(c.lands)), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path(c.lands))));
+  }
+}
+
+TEST_F(ReplacingFileTest, KeepsTheReplacedFilesModeAndOwner) {
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Put(Path("p.fxp"), "old");
+    fs::permissions(Path("p.fxp"), mode);
+    ASSERT_TRUE(Save(Path("p.fxp"), "new"));
+    EXPECT_EQ(fs::status(Path("p.fxp")).permissions(), mode);
+    EXPECT_EQ(Get(Path("p.fxp")), "new");
+  }
+  if (::geteuid() == 0) {
+    // Only a privileged process may give a file away, so only it can keep
+    // another user's file theirs.
+    Put(Path("theirs.fxp"), "old");
+    ASSERT_EQ(::chown(Path("theirs.fxp").c_str(), 4321, 8765), 0);
+    ASSERT_TRUE(Save(Path("theirs.fxp"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("theirs.fxp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+  }
+  // A new file gets the mode a plain create gives.
+  const mode_t old = ::umask(027);
+  const bool saved = Save(Path("fresh.fxp"), "new");
+  ::umask(old);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(fs::status(Path("fresh.fxp")).permissions(), fs::perms(0640));
+}
+
+// A named pipe or a device takes the bytes as they are written; the node
+// itself stays what it was.
+TEST_F(ReplacingFileTest, WritesPipesAndDevicesDirectly) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::string error;
+  const std::string copy = mDir.string() + ".pipe";
+  const std::string received = ReadPipeWhile(Path("pipe"), copy, [&] {
+    EXPECT_TRUE(Save(Path("pipe"), "through the pipe", &error)) << error;
+  });
+  fs::remove(copy);
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+
+  // A null device of our own, where the system lets us make one; the
+  // system's /dev/null is not put at risk.
+  std::set<std::string> expected{"pipe"};
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    expected.insert("null");
+    EXPECT_TRUE(Save(Path("null"), std::string(100000, 'x'), &error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("null").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+  }
+  EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(ReplacingFileTest, TakesNamesUpToTheFileSystemsLimit) {
+  const std::string longest(NAME_MAX, 'n');
+  for (const bool exists : {false, true}) {
+    if (exists) Put(Path(longest), "old");
+    std::string error;
+    EXPECT_TRUE(Save(Path(longest), "new", &error)) << error;
+    EXPECT_EQ(Get(Path(longest)), "new");
+    EXPECT_EQ(Names(), std::set<std::string>{longest});
+  }
+}
+
+TEST_F(ReplacingFileTest, RefusalsNameTheFileAndTheReason) {
+  fs::create_directory(mDir / "folder");
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {Path("folder"), "it is a folder"},
+      {Path("no/such/folder.fxp"), "No such file or directory"},
+      {"", "no file name given"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Save(c.path, "new", &error)) << c.path;
+    EXPECT_EQ(error, "cannot write '" + c.path + "': " + c.reason);
+  }
+  EXPECT_TRUE(fs::is_directory(mDir / "folder"));
+  EXPECT_EQ(Names(), std::set<std::string>{"folder"});
+}
+
+// Until Commit the target is as it was; abandoning, or dropping the object,
+// leaves nothing behind.
+TEST_F(ReplacingFileTest, NothingChangesBeforeCommitAndNothingIsLeftAfterAnAbandon) {
+  Put(Path("t.txt"), "old");
+  std::string error;
+  {
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(Path("t.txt"), error)) << error;
+    ASSERT_TRUE(file.Write("new", 3, error)) << error;
+    ASSERT_TRUE(file.Finish(error)) << error;
+    EXPECT_EQ(Get(Path("t.txt")), "old");
+    EXPECT_EQ(Names().size(), 2u);  // the target and its temporary file
+  }
+  EXPECT_EQ(Get(Path("t.txt")), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"t.txt"});
+
+  ReplacingFile file;
+  ASSERT_TRUE(file.Open(Path("t.txt"), error)) << error;
+  ASSERT_TRUE(file.Write("new", 3, error)) << error;
+  file.Abandon();
+  EXPECT_EQ(Names(), std::set<std::string>{"t.txt"});
+  ASSERT_TRUE(file.Open(Path("t.txt"), error)) << error;
+  ASSERT_TRUE(file.Write("newer", 5, error)) << error;
+  ASSERT_TRUE(file.Commit(error)) << error;
+  EXPECT_EQ(Get(Path("t.txt")), "newer");
+  EXPECT_EQ(Names(), std::set<std::string>{"t.txt"});
+}
+
+// A write that fails (the file size limit stands in for a full disk) keeps
+// the old file and removes the temporary one.
+TEST_F(ReplacingFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  Put(Path("big.fxb"), "old");
+  const std::string path = Path("big.fxb");
+  auto saveOverTheLimit = [&path] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const bool saved = Save(path, std::string(100000, 'x'), &error);
+    std::_Exit(!saved && error == "cannot write '" + path + "': File too large" ? 0 : 1);
+  };
+  EXPECT_EXIT(saveOverTheLimit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Get(path), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"big.fxb"});
+}
+
+// A terminating signal in the middle of a write removes the temporary file
+// and still ends the process by that signal.
+TEST_F(ReplacingFileTest, ATerminatingSignalRemovesTheTemporaryFile) {
+  Put(Path("out.wav"), "old");
+  const std::string path = Path("out.wav");
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    auto interrupted = [&path, sig] {
+      RemoveTemporaryFilesOnSignals();
+      ReplacingFile file;
+      std::string error;
+      if (!file.Open(path, error) || !file.Write("half", 4, error)) std::_Exit(3);
+      std::raise(sig);
+      std::_Exit(4);
+    };
+    EXPECT_EXIT(interrupted(), ::testing::KilledBySignal(sig), "");
+    EXPECT_EQ(Get(path), "old");
+    EXPECT_EQ(Names(), std::set<std::string>{"out.wav"});
+  }
+}
+
+}  // namespace
