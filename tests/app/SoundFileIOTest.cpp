@@ -100,6 +100,8 @@ TEST_F(SoundFileIOTest, LibsndfileWritesAndReadsTheSameFiles) {
     SF_INFO info{0, 48000, 2, format, 0, 0};
     SNDFILE* plain = sf_open(Path("plain").c_str(), SFM_WRITE, &info);
     ASSERT_NE(plain, nullptr);
+    // A float WAV's peak chunk carries the time it was written.
+    sf_command(plain, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     sf_writef_float(plain, samples.data(), 300000);
     sf_close(plain);
     {
@@ -108,6 +110,7 @@ TEST_F(SoundFileIOTest, LibsndfileWritesAndReadsTheSameFiles) {
       SF_INFO binfo{0, 48000, 2, format, 0, 0};
       SNDFILE* f = sf_open_virtual(io.Callbacks(), SFM_WRITE, &binfo, &io);
       ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+      sf_command(f, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
       for (size_t at = 0; at < 300000; at += 4096)
         sf_writef_float(f, samples.data() + 2 * at, sf_count_t(std::min<size_t>(4096, 300000 - at)));
       ASSERT_EQ(sf_close(f), 0);
