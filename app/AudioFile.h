@@ -44,9 +44,9 @@ class AudioWriter {
 
  private:
   void Abandon();
-  std::string mPath;
   template <typename Sample>
   bool WriteFrames(const Sample* interleaved, long frames, std::string& error);
+  std::string mPath;
   ReplacingFile mFile;
   std::unique_ptr<SoundFileIO> mIO;  // a temporary file's writes, gathered
   SNDFILE* mSound = nullptr;
