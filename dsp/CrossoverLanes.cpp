@@ -81,30 +81,35 @@ struct GroupLanes {
 };
 
 // Copies of the state live in locals so that the compiler keeps them in
-// registers across the loop.
+// registers across the loop. With one corner only a and b are loaded.
 template <bool kTwoCorners>
 inline __attribute__((always_inline)) void RunLoop(GroupLanes& g, const double (*in)[4],
                                                    double (*outA)[4], double (*outB)[4],
                                                    double (*outC)[4], int n) noexcept {
-  CrossoverFilterLanes a = g.f[0], b = g.f[1], c = g.f[2], d = g.f[3];
-  AllpassLanes p = g.p;
-  for (int i = 0; i < n; ++i) {
-    const V4 x = LoadV(in[i]);
-    if constexpr (kTwoCorners) {
+  CrossoverFilterLanes a = g.f[0], b = g.f[1];
+  if constexpr (kTwoCorners) {
+    CrossoverFilterLanes c = g.f[2], d = g.f[3];
+    AllpassLanes p = g.p;
+    for (int i = 0; i < n; ++i) {
+      const V4 x = LoadV(in[i]);
       StoreV(outA[i], Filter(p, Filter(a, x)));
       const V4 upper = Filter(b, x);
       StoreV(outC[i], Filter(c, upper));
       StoreV(outB[i], Filter(d, upper));
-    } else {
+    }
+    g.f[2] = c;
+    g.f[3] = d;
+    g.p = p;
+  } else {
+    (void)outC;
+    for (int i = 0; i < n; ++i) {
+      const V4 x = LoadV(in[i]);
       StoreV(outA[i], Filter(a, x));
       StoreV(outB[i], Filter(b, x));
     }
   }
   g.f[0] = a;
   g.f[1] = b;
-  g.f[2] = c;
-  g.f[3] = d;
-  g.p = p;
 }
 
 template <bool kTwoCorners>
@@ -173,10 +178,12 @@ void CrossoverLanes::Run(const double (*in)[kLanes], double (*outA)[kLanes],
     }
     return;
   }
+  // Only the roles in use are gathered and scattered again.
+  const int roleCount = twoCorners ? 4 : 2;
   GroupLanes g;
-  for (int r = 0; r < 4; ++r) g.f[r].Load(roles[r]);
-  g.p.Load(allpass);
+  for (int r = 0; r < roleCount; ++r) g.f[r].Load(roles[r]);
+  if (twoCorners) g.p.Load(allpass);
   (twoCorners ? kDispatch.twoCorners : kDispatch.oneCorner)(g, in, outA, outB, outC, n);
-  for (int r = 0; r < 4; ++r) g.f[r].Store(roles[r]);
-  g.p.Store(allpass);
+  for (int r = 0; r < roleCount; ++r) g.f[r].Store(roles[r]);
+  if (twoCorners) g.p.Store(allpass);
 }
