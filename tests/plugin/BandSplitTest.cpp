@@ -153,25 +153,19 @@ TEST(BandSplit, SumsFlatAtTheHostRateAndTheDryPathKeepsItsPhase) {
   }
 }
 
-// Oversampled. Where the whole signal passes the oversampler (sum and post
-// mode) the chain is measured against the same setting with no band split,
-// the oversampler's own response, so that the figure is the split's alone
-// whatever the oversampler's delay and passband. Where bands are clipped on
-// their own the high band's "Process" switch is left off: then every band
-// reaches the output through the same delay line, none through the
-// oversampler, and the chain is measured against the input.
+// Oversampled, against the input: the oversampled chain is late by whole
+// samples like the delay lines beside it and passes the band flat, so bands
+// clipped at different rates still add up to the input.
 TEST(BandSplit, SumsFlatOversampled) {
-  const Layout layouts[] = {kLayouts[0], kLayouts[1], kLayouts[5]};
   const Corners corners[] = {kCorners[0], kCorners[2], kCorners[3]};
+  std::array<double, kTones.size()> input;
+  input.fill(kToneAmp);
   for (int over = 1; over <= 3; ++over) {
-    for (const Layout& layout : layouts) {
-      std::array<double, kTones.size()> ref;
-      ref.fill(kToneAmp);
-      if (!layout.lowProcess) ref = ToneAmplitudes(Render(over, layout, {20.0, 20000.0}, 100.0), kSettle);
+    for (const Layout& layout : kLayouts) {
       for (const Corners c : corners) {
         const auto amp = ToneAmplitudes(Render(over, layout, c, 100.0), kSettle);
         size_t at = 0;
-        const double db = WorstDb(amp, ref, &at);
+        const double db = WorstDb(amp, input, &at);
         EXPECT_LT(std::fabs(db), kFlatDb)
             << layout.name << ", oversample " << over << " at " << c.hpf << " / " << c.lpf
             << " Hz: " << db << " dB at " << kTones[at] << " Hz";
