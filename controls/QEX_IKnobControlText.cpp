@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextLayout.h"
 #include "framework/plug/IPlugBase.h"
 
 namespace {
@@ -11,6 +12,8 @@ constexpr double kABTolerance = 2.22045e-10;
 constexpr double kDrawTolerance = 2.22045e-11;
 constexpr double kWheelStep = 0.02, kWheelStepFine = 0.006, kWheelStepFiner = 0.0005;
 constexpr int kTextEntryLength = 6;
+// Values between a range's ends whose texts are measured for the value box.
+constexpr int kValueBoxSamples = 100;
 // Characters of a whole number as printed, minus sign included.
 int DigitsOf(double v) { return static_cast<int>(std::to_string(static_cast<int>(v)).size()); }
 }  // namespace
@@ -212,13 +215,39 @@ bool QEX_IKnobControlText::Draw(IGraphics* g) {
   IRECT knob = mKnobRect;
   g->DrawBitmap(&mBitmap, &knob, frame, &mBlend);
   if (const IParam* p = GetParam()) {
-    std::string text;
-    p->GetDisplayForHost(p->Value(), false, text, false);
+    const std::string text = ValueText(p->Value());
     if (!text.empty() && !IsGrayed() && !IsHidden()) {
-      text += mUnitText;
-      IRECT box = mTextRect;
+      IRECT box = ValueBox(g);
       g->DrawIText(&mText, text.c_str(), &box);
     }
   }
   return true;
+}
+
+std::string QEX_IKnobControlText::ValueText(double value) const {
+  const IParam* p = GetParam();
+  if (!p) return std::string();
+  std::string text;
+  p->GetDisplayForHost(value, false, text, false);
+  return text.empty() ? text : text + mUnitText;
+}
+
+IRECT QEX_IKnobControlText::ValueBox(IGraphics* g) {
+  const IParam* p = GetParam();
+  if (!g || !p) return mTextRect;
+  if (mValueBoxSet == mCurrentSet && mValueBoxFor == mTextRect) return mValueBox;
+  // The widest of the set's ends and of evenly spaced values between them.
+  const double lo = p->GetMin(), hi = p->GetMax();
+  int widest = 0;
+  for (int i = 0; i <= kValueBoxSamples; ++i) {
+    const std::string text = ValueText(lo + (hi - lo) * i / kValueBoxSamples);
+    widest = std::max(widest, g->MeasureIText(&mText, text.c_str()).W());
+  }
+  IRECT box = mTextRect;
+  const int grow = (widest + 2 * kSideMargin - box.W() + 1) / 2;
+  if (grow > 0) box = IRECT(box.L - grow, box.T, box.R + grow, box.B);
+  mValueBox = box.Intersect(IRECT(0, 0, g->Width(), g->Height()));
+  mValueBoxSet = mCurrentSet;
+  mValueBoxFor = mTextRect;
+  return mValueBox;
 }

@@ -51,6 +51,13 @@ class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
   double EnvelopeMin() const { return mEnvelopeMin; }
   double EnvelopeMax() const { return mEnvelopeMax; }
   const IRECT& TextRect() const { return mTextRect; }
+  // The box the value text is drawn in: the text rectangle, widened about
+  // its centre when the widest value the current set can show (with its
+  // unit) needs more room at the style's size, and cut to the editor. The
+  // text rectangle's width follows from a count of characters, half the
+  // font size each, which real faces exceed; drawn in it the values would
+  // be set smaller or cut. Clicks keep to the text rectangle.
+  IRECT ValueBox(IGraphics* g);
   const IRECT& KnobRect() const { return mKnobRect; }
   double ABPoint() const { return mABPoint; }
   double PrevValue() const { return mPrevValue; }
@@ -59,6 +66,7 @@ class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
 
  private:
   void SetStatus(const char* text);
+  std::string ValueText(double value) const;
 
   IText mText;
   IRECT mTextRect;
@@ -73,4 +81,8 @@ class QEX_IKnobControlText : public IKnobControl, public ZeroObject {
   std::vector<RangeSet> mRangeSets;
   int mCurrentSet = 0;
   double mEnvelopeMax = 0.0, mEnvelopeMin = 0.0;
+  // ValueBox as last worked out, and the set and text rectangle it is for.
+  IRECT mValueBox;
+  int mValueBoxSet = -1;
+  IRECT mValueBoxFor;
 };

@@ -74,16 +74,20 @@ bool vuLines::Draw(IGraphics* g) {
   const int half = (r.R - r.L) / 2;
   const int leftEnd = static_cast<int>(r.L + half * mTickFraction);
   const int rightStart = static_cast<int>(r.R - half * mTickFraction);
-  const int centre = r.L + half;
-  const int h = mTextStyle.mSize / 2;
   for (int i : DrawnLines()) {
     const double y = mTickY[static_cast<size_t>(i)];
     const int row = static_cast<int>(y);
     g->DrawHorizontalLine(&mColor, row, r.L, leftEnd);
     g->DrawHorizontalLine(&mColor, row, rightStart, r.R);
-    IRECT box(centre - kLabelHalfWidth, static_cast<int>(y - h), centre + kLabelHalfWidth,
-                    static_cast<int>(y + h));
+    IRECT box = LabelBox(y);
     g->DrawIText(&mTextStyle, mLabels[static_cast<size_t>(i)].c_str(), &box);
   }
   return true;
+}
+
+IRECT vuLines::LabelBox(double y) const {
+  const int centre = mRECT.L + (mRECT.R - mRECT.L) / 2;
+  const int h = mTextStyle.mSize / 2;
+  return IRECT(centre - kLabelHalfWidth, static_cast<int>(y - h), centre + kLabelHalfWidth,
+               static_cast<int>(y + h));
 }

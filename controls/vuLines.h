@@ -41,6 +41,9 @@ class vuLines : public IControl, public ZeroObject {
   // The lines a draw shows now, in table order: those clear of the edges and
   // of the previous shown line.
   std::vector<int> DrawnLines() const;
+  // The box a label is drawn in for a line at row y: centred on the control
+  // and on the line.
+  IRECT LabelBox(double y) const;
 
   std::vector<Relaxed<double>> mTickY;
   std::vector<double> mTickDb;

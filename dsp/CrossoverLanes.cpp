@@ -17,11 +17,12 @@ struct SectionLanes {
 
 // One role's filter of every lane: its sections' coefficients and delay
 // values gathered into lanes (idle lanes get a pass-through with no state).
+template <int kSections>
 struct FilterLanes {
-  SectionLanes s[CrossoverLanes::kSections];
+  SectionLanes s[kSections];
 
   void Load(CascadeFilter* const* f) noexcept {
-    for (int k = 0; k < CrossoverLanes::kSections; ++k) {
+    for (int k = 0; k < kSections; ++k) {
       SectionLanes& v = s[k];
       for (int l = 0; l < CrossoverLanes::kLanes; ++l) {
         CascadeFilter::Coefficients c{1.0, 0.0, 0.0, 0.0, 0.0};
@@ -43,11 +44,13 @@ struct FilterLanes {
     }
   }
   void Store(CascadeFilter* const* f) const noexcept {
-    for (int k = 0; k < CrossoverLanes::kSections; ++k)
+    for (int k = 0; k < kSections; ++k)
       for (int l = 0; l < CrossoverLanes::kLanes; ++l)
         if (f[l]) f[l]->Section(k).SetState(s[k].w1[l], s[k].w2[l]);
   }
 };
+using CrossoverFilterLanes = FilterLanes<CrossoverLanes::kSections>;
+using AllpassLanes = FilterLanes<1>;
 
 // The section step with CascadeFilter's own order of operations.
 inline __attribute__((always_inline)) V4 Step(SectionLanes& v, V4 x) noexcept {
@@ -58,8 +61,9 @@ inline __attribute__((always_inline)) V4 Step(SectionLanes& v, V4 x) noexcept {
   return y;
 }
 
-inline __attribute__((always_inline)) V4 Filter(FilterLanes& f, V4 x) noexcept {
-  for (int k = 0; k < CrossoverLanes::kSections; ++k) x = Step(f.s[k], x);
+template <int kSections>
+inline __attribute__((always_inline)) V4 Filter(FilterLanes<kSections>& f, V4 x) noexcept {
+  for (int k = 0; k < kSections; ++k) x = Step(f.s[k], x);
   return x;
 }
 
@@ -70,42 +74,61 @@ inline __attribute__((always_inline)) V4 LoadV(const double* p) noexcept {
 }
 inline __attribute__((always_inline)) void StoreV(double* p, V4 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
+// Every role's filters of the four lanes: a, b, c, d, and the all-pass p.
+struct GroupLanes {
+  CrossoverFilterLanes f[4];
+  AllpassLanes p;
+};
+
 // Copies of the state live in locals so that the compiler keeps them in
-// registers across the loop.
-template <bool kChain>
-inline __attribute__((always_inline)) void RunLoop(FilterLanes* f, const double (*in)[4],
+// registers across the loop. With one corner only a and b are loaded.
+template <bool kTwoCorners>
+inline __attribute__((always_inline)) void RunLoop(GroupLanes& g, const double (*in)[4],
                                                    double (*outA)[4], double (*outB)[4],
                                                    double (*outC)[4], int n) noexcept {
-  FilterLanes a = f[0], b = f[1], c1 = f[2], c2 = f[3];
-  for (int i = 0; i < n; ++i) {
-    const V4 x = LoadV(in[i]);
-    StoreV(outA[i], Filter(a, x));
-    StoreV(outB[i], Filter(b, x));
-    if constexpr (kChain) StoreV(outC[i], Filter(c2, Filter(c1, x)));
+  CrossoverFilterLanes a = g.f[0], b = g.f[1];
+  if constexpr (kTwoCorners) {
+    CrossoverFilterLanes c = g.f[2], d = g.f[3];
+    AllpassLanes p = g.p;
+    for (int i = 0; i < n; ++i) {
+      const V4 x = LoadV(in[i]);
+      StoreV(outA[i], Filter(p, Filter(a, x)));
+      const V4 upper = Filter(b, x);
+      StoreV(outC[i], Filter(c, upper));
+      StoreV(outB[i], Filter(d, upper));
+    }
+    g.f[2] = c;
+    g.f[3] = d;
+    g.p = p;
+  } else {
+    (void)outC;
+    for (int i = 0; i < n; ++i) {
+      const V4 x = LoadV(in[i]);
+      StoreV(outA[i], Filter(a, x));
+      StoreV(outB[i], Filter(b, x));
+    }
   }
-  f[0] = a;
-  f[1] = b;
-  f[2] = c1;
-  f[3] = c2;
+  g.f[0] = a;
+  g.f[1] = b;
 }
 
-template <bool kChain>
-void RunPortable(FilterLanes* f, const double (*in)[4], double (*outA)[4], double (*outB)[4],
+template <bool kTwoCorners>
+void RunPortable(GroupLanes& g, const double (*in)[4], double (*outA)[4], double (*outB)[4],
                  double (*outC)[4], int n) noexcept {
-  RunLoop<kChain>(f, in, outA, outB, outC, n);
+  RunLoop<kTwoCorners>(g, in, outA, outB, outC, n);
 }
 
-template <bool kChain>
-__attribute__((target("avx"))) void RunAvx(FilterLanes* f, const double (*in)[4],
+template <bool kTwoCorners>
+__attribute__((target("avx"))) void RunAvx(GroupLanes& g, const double (*in)[4],
                                            double (*outA)[4], double (*outB)[4],
                                            double (*outC)[4], int n) noexcept {
-  RunLoop<kChain>(f, in, outA, outB, outC, n);
+  RunLoop<kTwoCorners>(g, in, outA, outB, outC, n);
 }
 
-using RunFn = void (*)(FilterLanes*, const double (*)[4], double (*)[4], double (*)[4],
+using RunFn = void (*)(GroupLanes&, const double (*)[4], double (*)[4], double (*)[4],
                        double (*)[4], int) noexcept;
 struct Dispatch {
-  RunFn plain, chain;
+  RunFn oneCorner, twoCorners;
 };
 // Chosen once while the library loads (see PhaseDot): the portable code
 // until then. Both compute the same values; AVX only widens the vectors.
@@ -121,15 +144,20 @@ const bool kChosen = [] {
 void CrossoverLanes::Run(const double (*in)[kLanes], double (*outA)[kLanes],
                          double (*outB)[kLanes], double (*outC)[kLanes], int n) noexcept {
   CascadeFilter* roles[4][kLanes];
+  CascadeFilter* allpass[kLanes];
   bool regular = true;
   for (int l = 0; l < kLanes; ++l) {
     const Lane& ln = lane[l];
+    const bool busy = ln.a != nullptr;
     roles[0][l] = ln.a;
-    roles[1][l] = ln.a ? ln.b : nullptr;
-    roles[2][l] = ln.a && chain ? ln.c1 : nullptr;
-    roles[3][l] = ln.a && chain ? ln.c2 : nullptr;
-    for (int r = 0; r < (chain ? 4 : 2); ++r)
-      if (ln.a && roles[r][l]->SectionCount() != kSections) regular = false;
+    roles[1][l] = busy ? ln.b : nullptr;
+    roles[2][l] = busy && twoCorners ? ln.c : nullptr;
+    roles[3][l] = busy && twoCorners ? ln.d : nullptr;
+    allpass[l] = busy && twoCorners ? ln.p : nullptr;
+    if (!busy) continue;
+    for (int r = 0; r < (twoCorners ? 4 : 2); ++r)
+      if (roles[r][l]->SectionCount() != kSections) regular = false;
+    if (twoCorners && ln.p->SectionCount() != 1) regular = false;
   }
   if (!regular) {
     for (int l = 0; l < kLanes; ++l) {
@@ -137,15 +165,25 @@ void CrossoverLanes::Run(const double (*in)[kLanes], double (*outA)[kLanes],
       if (!ln.a) continue;
       for (int i = 0; i < n; ++i) {
         const double x = in[i][l];
-        outA[i][l] = ln.a->Process(x);
-        outB[i][l] = ln.b->Process(x);
-        if (chain) outC[i][l] = ln.c2->Process(ln.c1->Process(x));
+        if (twoCorners) {
+          outA[i][l] = ln.p->Process(ln.a->Process(x));
+          const double upper = ln.b->Process(x);
+          outC[i][l] = ln.c->Process(upper);
+          outB[i][l] = ln.d->Process(upper);
+        } else {
+          outA[i][l] = ln.a->Process(x);
+          outB[i][l] = ln.b->Process(x);
+        }
       }
     }
     return;
   }
-  FilterLanes f[4];
-  for (int r = 0; r < 4; ++r) f[r].Load(roles[r]);
-  (chain ? kDispatch.chain : kDispatch.plain)(f, in, outA, outB, outC, n);
-  for (int r = 0; r < 4; ++r) f[r].Store(roles[r]);
+  // Only the roles in use are gathered and scattered again.
+  const int roleCount = twoCorners ? 4 : 2;
+  GroupLanes g;
+  for (int r = 0; r < roleCount; ++r) g.f[r].Load(roles[r]);
+  if (twoCorners) g.p.Load(allpass);
+  (twoCorners ? kDispatch.twoCorners : kDispatch.oneCorner)(g, in, outA, outB, outC, n);
+  for (int r = 0; r < roleCount; ++r) g.f[r].Store(roles[r]);
+  if (twoCorners) g.p.Store(allpass);
 }

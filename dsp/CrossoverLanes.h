@@ -9,9 +9,11 @@
 // going through memory each sample, which is what limited the one filter at
 // a time loop (each section's recursion waited for its own store).
 //
-// Roles: a lane has filters a and b, fed by the input, and optionally a
-// chain c1 then c2. Every filter of every used role has kSections sections;
-// other orders run through Process one lane at a time.
+// Roles: a lane has filters a and b, fed by the input, giving outA and outB.
+// With twoCorners set, the split at both corners: b's output is split again,
+// by c into outC and by d into outB, and a's output goes on through the
+// single section p into outA. Filters a, b, c and d have kSections sections
+// and p one; other orders run through Process one lane at a time.
 //
 // Threads: the audio thread, like CascadeFilter::Process.
 struct CrossoverLanes {
@@ -21,14 +23,15 @@ struct CrossoverLanes {
   struct Lane {
     CascadeFilter* a = nullptr;  // null: the lane is idle and nothing of it is touched
     CascadeFilter* b = nullptr;
-    CascadeFilter* c1 = nullptr;  // null: no chain in this lane group
-    CascadeFilter* c2 = nullptr;
+    CascadeFilter* c = nullptr;  // c, d and p: only with twoCorners
+    CascadeFilter* d = nullptr;
+    CascadeFilter* p = nullptr;
   };
   Lane lane[kLanes];
-  bool chain = false;  // the c1, c2 chain runs (every busy lane must have it)
+  bool twoCorners = false;  // every busy lane then has c, d and p
 
   // in[i][l]: sample i of lane l; outA/outB/outC likewise (outC only with
-  // the chain). Idle lanes' inputs are ignored and their outputs undefined.
+  // twoCorners). Idle lanes' inputs are ignored and their outputs undefined.
   void Run(const double (*in)[kLanes], double (*outA)[kLanes], double (*outB)[kLanes],
            double (*outC)[kLanes], int n) noexcept;
 };

@@ -53,7 +53,7 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   for (auto& line : mDryDelay) line.Resize(initialLatency);
 
   // Step 8: each crossover is two identical sections (fourth order).
-  for (auto& filter : mCrossover) filter.SetOrder(4);
+  for (int g = 0; g < 4; ++g) SetCrossoverGroupOrders(&mCrossover[g * kCrossoverGroupSize]);
 
   // Step 9.
   mFadeIn = false;

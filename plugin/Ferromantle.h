@@ -95,7 +95,7 @@ class Ferromantle : private HubOwner, public IPlugAU {
   // processing includes so that the per-sample call is inlined. split: x's
   // bands from the channel's crossovers, run ahead for a stretch of samples,
   // wherever the channel splits in front of the clipper; filters: the
-  // channel's four crossovers (the split after the clipper); pairs: its low,
+  // channel's crossover group (the split after the clipper); pairs: its low,
   // mid and high oversampler pairs; delays: its low, mid and high band lines.
   ChannelResult ProcessChannel(const FrameSettings& f, double x, const Bands& split,
                                double threshold, CascadeFilter* filters, OversamplerPair* pairs,
@@ -164,7 +164,9 @@ class Ferromantle : private HubOwner, public IPlugAU {
   OversamplerPair mOversampler[8];
   LatencyDelayLine mDryDelay[2];
   std::unique_ptr<LatencyDelayLine> mBandDelay[3][2];  // [band low/mid/high][channel]
-  CascadeFilter mCrossover[16];
+  // Four crossover groups (channel 0, channel 1, dry left, dry right) of
+  // kCrossoverGroupSize filters each, in the group's role order.
+  CascadeFilter mCrossover[4 * kCrossoverGroupSize];
   // The storage above is reshaped (set-ups, reset) only while this guard is
   // held; the audio thread claims it for each block without waiting.
   EngineGuard mEngineGuard;

@@ -23,22 +23,19 @@ inline double Sanitize(double x) noexcept { return std::isfinite(x) ? x : 0.0; }
 constexpr int kStretch = 64;
 
 // The crossover lanes: wet split of channels 0 and 1, dry split of the left
-// and right input.
+// and right input; each lane's filters are the crossover group of its index.
 enum { kWet0 = 0, kWet1 = 1, kDryL = 2, kDryR = 3 };
 
-// Which filters of a group of four the formation uses. The wet split: with
-// both bands low = group[0], mid = group[3] after group[2], high = group[1];
-// with the low band alone low = group[0], mid = group[2]; with the high band
-// alone mid = group[3], high = group[1]. The dry input is split and summed
-// again through its own group (so that the mix adds it back with the wet
-// path's phase) with the same filters, but its mid chain runs group[3]
-// first: group[0] + group[2](group[3]) + group[1].
-CrossoverLanes::Lane LaneFilters(CascadeFilter* g, bool hasLow, bool hasHigh, bool dry) noexcept {
-  if (hasLow && hasHigh)
-    return dry ? CrossoverLanes::Lane{&g[0], &g[1], &g[3], &g[2]}
-               : CrossoverLanes::Lane{&g[0], &g[1], &g[2], &g[3]};
-  if (hasLow) return {&g[0], &g[2], nullptr, nullptr};
-  return {&g[3], &g[1], nullptr, nullptr};
+// Which filters of a group the formation uses (SplitBands): with both bands
+// low = group[4](group[0]) in outA, mid = group[3](group[2]) in outC and
+// high = group[1](group[2]) in outB; with the low band alone low = group[0],
+// mid = group[2]; with the high band alone mid = group[3], high = group[1].
+// The dry input is split and summed again the same way through its own
+// group, so that the mix adds it back with the wet path's phase.
+CrossoverLanes::Lane LaneFilters(CascadeFilter* g, bool hasLow, bool hasHigh) noexcept {
+  if (hasLow && hasHigh) return {&g[0], &g[2], &g[3], &g[1], &g[kCrossoverAllpass]};
+  if (hasLow) return {&g[0], &g[2]};
+  return {&g[3], &g[1]};
 }
 inline Ferromantle::ChannelResult PlainClip(OversamplerPair& midPair, double x, double t,
                                             const Ferromantle::FrameSettings& f) noexcept {
@@ -91,7 +88,8 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   // Crossover designs made since the last block take effect from its start.
   CrossoverHandover::Designs designs;
   if (mCrossoverHandover.Take(designs))
-    for (int i = 0; i < 16; ++i) mCrossover[i].SetCoefficientsKeepingOutput(designs[i % 4]);
+    for (int i = 0; i < 4 * kCrossoverGroupSize; ++i)
+      mCrossover[i].SetCoefficientsKeepingOutput(designs[i % kCrossoverGroupSize]);
 
   if (mLatencyPending) {
     const int request = mLatencyRequest;
@@ -160,16 +158,17 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
                            (anyProcess || f.gainSelect == kGainSelectIn);
   const bool threeBands = f.hasLowBand && f.hasHighBand;
   CrossoverLanes lanes;
-  lanes.chain = threeBands;
+  lanes.twoCorners = threeBands;
+  auto group = [&](int lane) noexcept { return &mCrossover[lane * kCrossoverGroupSize]; };
   if (!bypass && splitsFirst) {
     if (clip0 || anyProcess)
-      lanes.lane[kWet0] = LaneFilters(&mCrossover[0], f.hasLowBand, f.hasHighBand, false);
+      lanes.lane[kWet0] = LaneFilters(group(kWet0), f.hasLowBand, f.hasHighBand);
     if (clip1 || anyProcess)
-      lanes.lane[kWet1] = LaneFilters(&mCrossover[4], f.hasLowBand, f.hasHighBand, false);
+      lanes.lane[kWet1] = LaneFilters(group(kWet1), f.hasLowBand, f.hasHighBand);
   }
   if (!bypass && !rawDry) {
-    lanes.lane[kDryL] = LaneFilters(&mCrossover[8], f.hasLowBand, f.hasHighBand, true);
-    lanes.lane[kDryR] = LaneFilters(&mCrossover[12], f.hasLowBand, f.hasHighBand, true);
+    lanes.lane[kDryL] = LaneFilters(group(kDryL), f.hasLowBand, f.hasHighBand);
+    lanes.lane[kDryR] = LaneFilters(group(kDryR), f.hasLowBand, f.hasHighBand);
   }
   const bool anyLane = lanes.lane[kWet0].a || lanes.lane[kWet1].a || lanes.lane[kDryL].a;
   alignas(32) double laneIn[kStretch][4], laneA[kStretch][4], laneB[kStretch][4],
@@ -254,9 +253,9 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
         } else {
           const Bands split0 = lanes.lane[kWet0].a ? wetBands(j, kWet0) : Bands{};
           const Bands split1 = lanes.lane[kWet1].a ? wetBands(j, kWet1) : Bands{};
-          r0 = ProcessChannel(f, ch0, split0, threshL, &mCrossover[0], &mOversampler[0], delays0,
+          r0 = ProcessChannel(f, ch0, split0, threshL, group(kWet0), &mOversampler[0], delays0,
                               clip0);
-          r1 = ProcessChannel(f, ch1, split1, threshR, &mCrossover[4], &mOversampler[3], delays1,
+          r1 = ProcessChannel(f, ch1, split1, threshR, group(kWet1), &mOversampler[3], delays1,
                               clip1);
         }
         lev0 = r0.inputLevel;

@@ -31,10 +31,10 @@ void Ferromantle::SetupOversampling() {
 }
 
 void Ferromantle::SetupCrossovers() {
-  CascadeFilter design[4];
+  CascadeFilter design[kCrossoverGroupSize];
   DesignCrossoverGroup(design, mHpfHz, mLpfHz, GetSampleRate());
   CrossoverHandover::Designs designs;
-  for (int i = 0; i < 4; ++i) designs[i] = design[i].GetCoefficients();
+  for (int i = 0; i < kCrossoverGroupSize; ++i) designs[i] = design[i].GetCoefficients();
   mCrossoverHandover.Publish(designs);
 }
 

@@ -146,9 +146,16 @@ class IGraphics : public IGraphicsLink {
   // Frame `frame` (1-based, limited to 1..N) at the rectangle's top left,
   // cut to the rectangle.
   bool DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame = 1, const IChannelBlend* blend = nullptr);
+  // The text in the style within the rectangle: aligned as the style says
+  // and centred vertically; a text too wide or too tall for the rectangle is
+  // set smaller, and one too long even then is cut with an ellipsis, so that
+  // nothing is drawn outside the rectangle (TextLayout.h has the rules).
   bool DrawIText(IText* style, const char* text, IRECT* rect);
-  // Width and height the text takes in the style.
-  IRECT MeasureIText(IText* style, const char* text);
+  // Without a rectangle: width and height the text takes at the style's size
+  // (from 0, 0; the advance by the line's height). With one: the pixels that
+  // DrawIText touches when it draws the text there, in editor coordinates
+  // (empty when it draws nothing visible).
+  IRECT MeasureIText(IText* style, const char* text, const IRECT* rect = nullptr);
   // The plug-in's own curve operation; defined with the control that uses it.
   void DrawThickCurve(IColor color, int& x0, const float* ys, int n, float thickness);
   DrawSurface* GetDrawSurface() { return &mSurface; }

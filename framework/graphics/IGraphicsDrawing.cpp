@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/graphics/FontResolver.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/TextLayout.h"
 
 namespace {
 
@@ -121,55 +121,40 @@ bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChann
   return true;
 }
 
-namespace {
-void SelectFont(cairo_t* cr, const IText& style) {
-  cairo_select_font_face(cr, ResolveFontFamily(style.mFont).c_str(),
-                         style.mStyle == IText::kStyleItalic ? CAIRO_FONT_SLANT_ITALIC
-                                                             : CAIRO_FONT_SLANT_NORMAL,
-                         style.mStyle == IText::kStyleBold ? CAIRO_FONT_WEIGHT_BOLD
-                                                           : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, std::max(1, style.mSize));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, style.mQuality == IText::kQualityNonAntiAliased
-                                                ? CAIRO_ANTIALIAS_NONE
-                                                : CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
-}
-}  // namespace
-
 bool IGraphics::DrawIText(IText* style, const char* text, IRECT* rect) {
   if (!style || !text || !*text || !rect) return false;
   cairo_t* cr = mSurface.context;
   cairo_save(cr);
-  SelectFont(cr, *style);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, text, &te);
-  double x = rect->L;
-  if (style->mAlign == IText::kAlignCenter) x = rect->L + (rect->W() - te.x_advance) / 2.0;
-  if (style->mAlign == IText::kAlignFar) x = rect->R - te.x_advance;
-  // The line's box (ascent + descent) centred in the rectangle.
-  const double baseline = rect->T + (rect->H() - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
-  SetColor(cr, style->mColor, AlphaOf(style->mColor));
-  cairo_move_to(cr, std::round(x), std::round(baseline));
-  cairo_show_text(cr, text);
+  const TextLayout t = LayOutText(cr, *style, text, *rect);
+  if (!t.text.empty()) {
+    // The layout keeps the ink inside the box; the clip only makes sure of it
+    // for a face whose glyphs reach past the extents it reports.
+    cairo_rectangle(cr, rect->L, rect->T, rect->W(), rect->H());
+    cairo_clip(cr);
+    SetColor(cr, style->mColor, AlphaOf(style->mColor));
+    cairo_move_to(cr, t.x, t.baseline);
+    cairo_show_text(cr, t.text.c_str());
+  }
   cairo_restore(cr);
   return true;
 }
 
-IRECT IGraphics::MeasureIText(IText* style, const char* text) {
+IRECT IGraphics::MeasureIText(IText* style, const char* text, const IRECT* rect) {
   if (!style || !text) return IRECT();
   cairo_t* cr = mSurface.context;
   cairo_save(cr);
-  SelectFont(cr, *style);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, text, &te);
+  IRECT measured;
+  if (rect) {
+    measured = LayOutText(cr, *style, text, *rect).ink;
+  } else {
+    SelectTextFont(cr, *style, std::max(1, style->mSize));
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, text, &te);
+    measured = IRECT(0, 0, static_cast<int>(std::ceil(te.x_advance)),
+                     static_cast<int>(std::ceil(fe.ascent + fe.descent)));
+  }
   cairo_restore(cr);
-  return IRECT(0, 0, static_cast<int>(std::ceil(te.x_advance)),
-               static_cast<int>(std::ceil(fe.ascent + fe.descent)));
+  return measured;
 }

@@ -101,6 +101,8 @@ TEST(EngineStress, CrossoverSweepDropsNoBlock) {
     hz += step;
     if (hz > 1000.0 || hz < 20.0) step = -step;
     e.Set(kFilterLow, hz);
+    // The high corner moves with it: its all-pass in the low band is redesigned too.
+    e.Set(kFilterHigh, 2500.0 + (hz - 20.0) * 17.5);
     BandsUnderMutex(e);
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }

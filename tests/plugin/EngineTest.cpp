@@ -287,9 +287,8 @@ TEST(Engine, ThreeBandsSumFlatAndTheDryPathMatchesThem) {
       auto l = Sine(22050, freq, 0.5), r = Sine(22050, freq, 0.5, 44100.0, 1.0);
       e.Process(l, r);
       out[pass] = l;
-      // Within 0.05 dB: the three-way split is flat up to the small ripple
-      // of a crossover without phase compensation between its corners.
-      EXPECT_NEAR(Rms(l, 11025) / (0.5 / std::sqrt(2.0)), 1.0, 0.006) << freq;
+      // Within 0.03 dB: the three-way split sums to an all-pass.
+      EXPECT_NEAR(Rms(l, 11025) / (0.5 / std::sqrt(2.0)), 1.0, 0.0035) << freq;
     }
     for (size_t i = 0; i < out[0].size(); ++i) ASSERT_NEAR(out[0][i], out[1][i], 1e-12) << freq;
   }

@@ -32,7 +32,10 @@ std::string Text(const std::string& pairs, const std::string& name = "t") {
   return TextOfLength(pairs, 500, name);
 }
 
-using TextPreset = PresetFixture;
+class TextPreset : public PresetFixture {
+ protected:
+  void SaveDefaultsAndLoad(bool viaFile);
+};
 
 // A setting far from the defaults, every switch on (one solo of each group),
 // then the defaults back before it is loaded again.
@@ -51,6 +54,16 @@ void SetDefaults(WatchedPlug& plug) {
   for (int id = 0; id < kNumSavedParams; ++id) plug.GetParam(id)->Set(plug.GetParam(id)->GetDefault());
 }
 
+// Saves the setting to a text file or the clipboard, puts the defaults back
+// and loads what was saved.
+void TextPreset::SaveDefaultsAndLoad(bool viaFile) {
+  if (viaFile) platform.QueueFilePath(Path("setting.txt"));
+  Choose({viaFile ? QEX_IPresetControl::kSaveTextFile : QEX_IPresetControl::kSaveClipboard});
+  SetDefaults(*plug);
+  if (viaFile) platform.QueueFilePath(Path("setting.txt"));
+  Choose({viaFile ? QEX_IPresetControl::kLoadTextFile : QEX_IPresetControl::kLoadClipboard});
+}
+
 TEST_F(TextPreset, RoundTripThroughFileAndClipboardKeepsEverySetting) {
   for (const bool viaFile : {true, false}) {
     SCOPED_TRACE(viaFile ? "file" : "clipboard");
@@ -59,19 +72,7 @@ TEST_F(TextPreset, RoundTripThroughFileAndClipboardKeepsEverySetting) {
     for (int id = 0; id < kNumSavedParams; ++id) saved.push_back(Value(id));
     status.texts.clear();
 
-    if (viaFile) {
-      platform.QueueFilePath(Path("setting.txt"));
-      Choose({QEX_IPresetControl::kSaveTextFile});
-    } else {
-      Choose({QEX_IPresetControl::kSaveClipboard});
-    }
-    SetDefaults(*plug);
-    if (viaFile) {
-      platform.QueueFilePath(Path("setting.txt"));
-      Choose({QEX_IPresetControl::kLoadTextFile});
-    } else {
-      Choose({QEX_IPresetControl::kLoadClipboard});
-    }
+    SaveDefaultsAndLoad(viaFile);
 
     for (int id = 0; id < kNumSavedParams; ++id)
       EXPECT_NEAR(Value(id), saved[static_cast<size_t>(id)], 1e-6) << ParamEnumNames[id];
@@ -107,19 +108,7 @@ TEST_F(TextPreset, TextsAndRoundTripsIgnoreADecimalCommaLocale) {
   for (const bool viaFile : {true, false}) {
     SCOPED_TRACE(viaFile ? "file" : "clipboard");
     status.texts.clear();
-    if (viaFile) {
-      platform.QueueFilePath(Path("setting.txt"));
-      Choose({QEX_IPresetControl::kSaveTextFile});
-    } else {
-      Choose({QEX_IPresetControl::kSaveClipboard});
-    }
-    SetDefaults(*plug);
-    if (viaFile) {
-      platform.QueueFilePath(Path("setting.txt"));
-      Choose({QEX_IPresetControl::kLoadTextFile});
-    } else {
-      Choose({QEX_IPresetControl::kLoadClipboard});
-    }
+    SaveDefaultsAndLoad(viaFile);
     EXPECT_EQ(status.texts.back(), "Preset Loaded-> preset");
     for (int id = 0; id < kNumSavedParams; ++id)
       EXPECT_NEAR(Value(id), saved[static_cast<size_t>(id)], 1e-6) << ParamEnumNames[id];

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// fonts-dejavu-core is one of the build's packages, so these faces exist.
+// fonts-dejavu-core and fonts-dejavu-extra (the condensed faces) are among the
+// build's packages, so these faces exist.
 TEST(FontResolver, InstalledFamiliesStayAndMissingOnesTakeACondensedSans) {
   struct Case { const char* requested; const char* resolved; };
   for (const Case c : {Case{"DejaVu Sans", "DejaVu Sans"}, {"Futura", "DejaVu Sans Condensed"},

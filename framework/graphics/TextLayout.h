@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "framework/graphics/IGraphicsStructs.h"
+
+typedef struct _cairo cairo_t;
+
+// Where and how big a text is drawn in a fixed box. The editor's boxes were
+// sized for a narrow face; the installed substitute may be wider, and a text
+// set at its style's size would then spill into its neighbour (two readouts
+// side by side printing "-60.0-60.0"). So the ink of every text is kept
+// inside its box:
+//   - a text that fits keeps its style's size, placed by the style's
+//     alignment and moved the least needed to lie inside the box;
+//   - a wider or taller one is set smaller until it fits, down to
+//     kMinFitScale of its size, which stays legible;
+//   - one that fits not even then is cut at the end and closed with an
+//     ellipsis.
+// Horizontally the ink keeps kSideMargin pixels free at each side, so that
+// texts in boxes that touch never run together.
+//
+// DrawIText and MeasureIText both lay a text out here, so what is measured
+// is what is drawn.
+struct TextLayout {
+  std::string text;     // what is drawn: the text, or its cut form; empty: nothing
+  double size = 0.0;    // font size in pixels
+  double x = 0.0;       // pen position: left end of the baseline
+  double baseline = 0.0;
+  IRECT ink;            // the pixels the drawn glyphs touch (empty when none)
+};
+
+inline constexpr int kSideMargin = 1;
+inline constexpr double kMinFitScale = 0.75;
+
+// Selects the style's face (resolved to an installed family), slant, weight,
+// anti-aliasing and the given size on cr.
+void SelectTextFont(cairo_t* cr, const IText& style, double size);
+
+// Lays out text in rect with the style. It sets cr's font on the way, so
+// callers wrap it in cairo_save and cairo_restore.
+TextLayout LayOutText(cairo_t* cr, const IText& style, const char* text, const IRECT& rect);
