@@ -1,39 +1,21 @@
 #include "app/AudioFile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/SoundFileErrors.h"
 
-bool ReadAudio(const std::string& path, Audio& audio, std::string& error) {
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f) {
-    error = "cannot read '" + path + "': " + SoundFileReason(nullptr);
-    return false;
-  }
-  if (info.channels < 1 || info.channels > 2) {
-    error = "'" + path + "' has " + std::to_string(info.channels) +
-            " channels; only mono and stereo files can be processed";
-    sf_close(f);
-    return false;
-  }
-  audio.channels = info.channels;
-  audio.sampleRate = info.samplerate;
-  audio.format = info.format;
-  audio.samples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0.0f);
-  const sf_count_t got = sf_readf_float(f, audio.samples.data(), info.frames);
-  sf_close(f);
-  if (got != info.frames) {
-    error = "'" + path + "' ends early (read " + std::to_string(got) + " of " +
-            std::to_string(info.frames) + " frames)";
-    return false;
-  }
-  return true;
-}
+namespace {
+sf_count_t WriteSome(SNDFILE* f, const float* from, sf_count_t n) { return sf_writef_float(f, from, n); }
+sf_count_t WriteSome(SNDFILE* f, const double* from, sf_count_t n) { return sf_writef_double(f, from, n); }
+}  // namespace
 
 AudioWriter::~AudioWriter() { Abandon(); }
 
 void AudioWriter::Abandon() {
   if (mSound) sf_close(mSound);
   mSound = nullptr;
+  mIO.reset();
   mFinished = false;
   mFile.Abandon();
 }
@@ -52,7 +34,14 @@ bool AudioWriter::Open(const std::string& path, int format, int channels, int sa
   }
   if (!mFile.Open(path, error)) return false;
   // The descriptor stays the ReplacingFile's: libsndfile only borrows it.
-  mSound = sf_open_fd(mFile.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  // A temporary file takes its writes gathered into large pieces; a device
+  // or a pipe, which cannot seek, takes them as libsndfile makes them.
+  if (mFile.WritesDirectly()) {
+    mSound = sf_open_fd(mFile.Descriptor(), SFM_WRITE, &info, SF_FALSE);
+  } else {
+    mIO = std::make_unique<SoundFileIO>(mFile.Descriptor());
+    mSound = sf_open_virtual(mIO->Callbacks(), SFM_WRITE, &info, mIO.get());
+  }
   if (!mSound) {
     error = mFile.Failure(SoundFileReason(nullptr));
     Abandon();
@@ -63,12 +52,22 @@ bool AudioWriter::Open(const std::string& path, int format, int channels, int sa
 }
 
 bool AudioWriter::Write(const float* interleaved, long frames, std::string& error) {
+  return WriteFrames(interleaved, frames, error);
+}
+
+bool AudioWriter::Write(const double* interleaved, long frames, std::string& error) {
+  return WriteFrames(interleaved, frames, error);
+}
+
+template <typename Sample>
+bool AudioWriter::WriteFrames(const Sample* interleaved, long frames, std::string& error) {
   if (!mSound) {
     error = "cannot write '" + mPath + "': the file is not open";
     return false;
   }
-  if (sf_writef_float(mSound, interleaved, frames) != frames) {
-    error = mFile.Failure(SoundFileReason(mSound));
+  if (WriteSome(mSound, interleaved, frames) != frames) {
+    error = mFile.Failure(mIO && mIO->Failed() ? std::strerror(mIO->FailedErrno())
+                                               : SoundFileReason(mSound));
     Abandon();
     return false;
   }
@@ -86,6 +85,11 @@ bool AudioWriter::Finish(std::string& error) {
   mSound = nullptr;
   if (closed != 0) {
     error = mFile.Failure(sf_error_number(closed));
+    Abandon();
+    return false;
+  }
+  if (mIO && !mIO->Flush()) {
+    error = mFile.Failure(std::strerror(mIO->FailedErrno()));
     Abandon();
     return false;
   }

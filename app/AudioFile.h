@@ -1,9 +1,11 @@
 #pragma once
 #include <sndfile.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/SoundFileIO.h"
 #include "framework/plug/ReplacingFile.h"
 
 // A whole audio file in memory: interleaved 32-bit float frames.
@@ -14,10 +16,6 @@ struct Audio {
   std::vector<float> samples;
   long Frames() const { return channels ? static_cast<long>(samples.size()) / channels : 0; }
 };
-
-// Reads WAV, AIFF, FLAC and whatever else libsndfile reads. False with a
-// one-line reason in error.
-bool ReadAudio(const std::string& path, Audio& audio, std::string& error);
 
 // Writes the destination through a ReplacingFile (framework/plug), so that a
 // failed or interrupted write never leaves a truncated file or destroys an
@@ -35,6 +33,8 @@ class AudioWriter {
   bool Open(const std::string& path, int format, int channels, int sampleRate,
             std::string& error);
   bool Write(const float* interleaved, long frames, std::string& error);
+  // 64-bit samples, for formats that hold more than 32-bit float.
+  bool Write(const double* interleaved, long frames, std::string& error);
   // Completes the sound file (its header and length) and makes it durable;
   // the destination is still as it was. A run with several outputs finishes
   // them all before it commits any.
@@ -44,8 +44,11 @@ class AudioWriter {
 
  private:
   void Abandon();
+  template <typename Sample>
+  bool WriteFrames(const Sample* interleaved, long frames, std::string& error);
   std::string mPath;
   ReplacingFile mFile;
+  std::unique_ptr<SoundFileIO> mIO;  // a temporary file's writes, gathered
   SNDFILE* mSound = nullptr;
   bool mFinished = false;
 };

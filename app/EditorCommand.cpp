@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AudioFile.h"
+#include "app/AudioReader.h"
 #include "app/Command.h"
 #include "app/CommandArgs.h"
 #include "app/PendingFiles.h"
@@ -89,11 +89,11 @@ int RunEditor(const std::vector<std::string>& args) {
   std::vector<std::string> warnings;
   if (!CheckSetting(options.source, options.settings, error, warnings)) return UsageError("editor: " + error);
   for (const auto& w : warnings) std::fprintf(stderr, "ferromantle: warning: %s\n", w.c_str());
-  Audio in;
-  if (!input.empty() && !ReadAudio(input, in, error)) return UsageError("editor: " + error);
+  AudioReader in;
+  if (!input.empty() && !in.Open(input, error)) return UsageError("editor: " + error);
 
   PluginHost host(MakePlug);
-  if (!OpenRenderHost(host, input.empty() ? 44100.0 : double(in.sampleRate), options, error))
+  if (!OpenRenderHost(host, input.empty() ? 44100.0 : double(in.SampleRate()), options, error))
     return UsageError("editor: " + error);
   // A tab (or the settings button) switched on by the host shows its panel.
   if (panel >= 0) host.SetParameter(panel, 1.0);
@@ -109,9 +109,8 @@ int RunEditor(const std::vector<std::string>& args) {
   }
   if (about && !OpenAboutCard(editor)) return UsageError("editor: the editor has no about card");
   if (!input.empty()) {
-    Audio processed;
     RenderSummary summary;
-    RenderWithHost(host, in, processed, options, summary);
+    if (!RenderFile(host, in, nullptr, options, summary, error)) return UsageError("editor: " + error);
   }
   editor.RunFor(1.0);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AudioFile.h"
+#include "app/AudioReader.h"
 #include "app/CommandArgs.h"
 #include "app/Command.h"
 #include "app/ParamLookup.h"
@@ -17,10 +18,15 @@
 const char* const kRenderUsage =
     "usage: ferromantle render IN OUT [OPTION]...\n"
     "\n"
-    "Runs the audio file IN (WAV, AIFF, FLAC; mono or stereo) through the plug-in\n"
-    "and writes OUT in IN's format and sample rate, then prints one line: the\n"
-    "input peak, the output peak and the largest gain reduction (the largest drop\n"
-    "of the output's peak below the input's over windows of 1024 frames).\n"
+    "Runs the audio file IN (WAV, AIFF, FLAC; mono or stereo; 8 to 768 kHz)\n"
+    "through the plug-in and writes OUT in IN's format and sample rate, then\n"
+    "prints one line: the input peak, the output peak and the largest gain\n"
+    "reduction (the largest drop of the output's peak below the input's over\n"
+    "windows of 1024 frames).\n"
+    "The file streams through a block at a time: a render of any length takes\n"
+    "the same memory, and a FLAC stream whose header leaves the length open\n"
+    "renders what it holds. Files of 32-bit integers or 64-bit floats are\n"
+    "processed in 64-bit precision, the others in 32-bit float.\n"
     "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
     "to temporary files beside them and put in place together at the end, so a\n"
     "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
@@ -79,23 +85,23 @@ int RunRender(const std::vector<std::string>& args) {
     for (const auto& w : warnings) std::fprintf(stderr, "ferromantle: warning: %s\n", w.c_str());
   }
 
-  Audio in;
+  AudioReader in;
   std::string error;
-  if (!ReadAudio(files[0], in, error)) return Fail("render: " + error);
+  if (!in.Open(files[0], error)) return Fail("render: " + error);
+  // The host refuses a sample rate it cannot render at before OUT is opened.
+  PluginHost host(MakePlug);
+  if (!OpenRenderHost(host, in.SampleRate(), options, error)) return Fail("render: " + error);
   AudioWriter writer;
-  if (!writer.Open(files[1], in.format, in.channels, in.sampleRate, error))
+  if (!writer.Open(files[1], in.Format(), in.Channels(), in.SampleRate(), error))
     return Fail("render: " + error);
 
-  Audio out;
   RenderSummary summary;
   const bool terminal = isatty(STDERR_FILENO) != 0;
-  PluginHost host(MakePlug);
-  if (!OpenRenderHost(host, in.sampleRate, options, error)) return Fail("render: " + error);
-  RenderWithHost(host, in, out, options, summary,
-                 terminal ? std::function<void(double)>(ShowProgress) : nullptr);
   // Every output is made ready before any takes its place: a save that
   // fails leaves OUT, and every other file named, as it was.
-  if (!writer.Write(out.samples.data(), out.Frames(), error) || !writer.Finish(error))
+  if (!RenderFile(host, in, &writer, options, summary, error,
+                  terminal ? std::function<void(double)>(ShowProgress) : nullptr) ||
+      !writer.Finish(error))
     return Fail("render: " + error);
   PendingFiles saves;
   if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+
+#include <emmintrin.h>
 
 #include "framework/host/PluginHost.h"
 #include "framework/plug/NumberText.h"
@@ -15,27 +18,257 @@ namespace {
 constexpr long kGainWindow = 1024;
 constexpr double kQuietInput = 1e-3;  // -60 dBFS
 
+// Frames read, rendered and written at a time: enough to make the file calls
+// cheap, few enough to stay in the cache.
+constexpr long kPassFrames = 8192;
+
 double Db(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY; }
 
-double LargestGainReductionDb(const Audio& in, const std::vector<float>& aligned) {
-  double largest = 0.0;
-  const long frames = in.Frames();
-  for (long start = 0; start < frames; start += kGainWindow) {
-    const long end = std::min(frames, start + kGainWindow);
-    double pin = 0.0, pout = 0.0;
-    for (long i = start * in.channels; i < end * in.channels; ++i) {
-      pin = std::max(pin, double(std::fabs(in.samples[size_t(i)])));
-      pout = std::max(pout, double(std::fabs(aligned[size_t(i)])));
-    }
-    if (pin > kQuietInput) largest = std::max(largest, Db(pin) - Db(std::max(pout, 1e-12)));
+// The largest magnitude among n samples, four lanes at a time; a NaN never
+// wins (the vector maximum answers its second operand for one).
+inline __m128 Abs(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+inline __m128d Abs(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+
+template <typename Sample>
+Sample PeakOfTail(const Sample* s, long n, Sample peak) {
+  for (long i = 0; i < n; ++i) {
+    const Sample v = std::fabs(s[i]);
+    peak = peak < v ? v : peak;
   }
-  return largest;
+  return peak;
+}
+
+float PeakOf(const float* s, long n, float peak) {
+  __m128 a = _mm_set1_ps(peak), b = a;
+  long i = 0;
+  for (; i + 8 <= n; i += 8) {
+    a = _mm_max_ps(Abs(_mm_loadu_ps(s + i)), a);
+    b = _mm_max_ps(Abs(_mm_loadu_ps(s + i + 4)), b);
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, _mm_max_ps(a, b));
+  peak = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  return PeakOfTail(s + i, n - i, peak);
+}
+
+double PeakOf(const double* s, long n, double peak) {
+  __m128d a = _mm_set1_pd(peak), b = a;
+  long i = 0;
+  for (; i + 4 <= n; i += 4) {
+    a = _mm_max_pd(Abs(_mm_loadu_pd(s + i)), a);
+    b = _mm_max_pd(Abs(_mm_loadu_pd(s + i + 2)), b);
+  }
+  alignas(16) double lanes[2];
+  _mm_store_pd(lanes, _mm_max_pd(a, b));
+  return PeakOfTail(s + i, n - i, std::max(lanes[0], lanes[1]));
+}
+
+// Between the file's interleaved frames and the host's channels.
+template <typename Sample>
+void Deinterleave(const Sample* from, long n, size_t channels, std::vector<Sample>* to) {
+  if (channels == 1) {
+    std::copy(from, from + n, to[0].data());
+    return;
+  }
+  Sample* l = to[0].data();
+  Sample* r = to[1].data();
+  for (long i = 0; i < n; ++i) {
+    l[i] = from[2 * i];
+    r[i] = from[2 * i + 1];
+  }
+}
+
+template <typename Sample>
+void Interleave(const Sample* const* from, long n, size_t channels, Sample* to) {
+  if (channels == 1) {
+    std::copy(from[0], from[0] + n, to);
+    return;
+  }
+  const Sample* l = from[0];
+  const Sample* r = from[1];
+  for (long i = 0; i < n; ++i) {
+    to[2 * i] = l[i];
+    to[2 * i + 1] = r[i];
+  }
+}
+
+// The summary's figures, gathered as the audio passes. The aligned output of
+// an input window arrives the latency later, so the input peaks of the
+// windows still waiting for it are kept: a handful, whatever the file's length.
+template <typename Sample>
+class SummaryMeter {
+ public:
+  void Input(const Sample* const* planar, int channels, long n) {
+    Walk(planar, channels, n, mIn, mInFill, [&] {
+      mInputPeak = std::max(mInputPeak, mIn);
+      mWaiting.push_back(mIn);
+    });
+  }
+  // The output frames lined up with the input's, in order.
+  void Aligned(const Sample* const* planar, int channels, long n) {
+    Walk(planar, channels, n, mAligned, mAlignedFill, [&] { CloseWindow(); });
+  }
+  // The output kept is the aligned output.
+  void WrittenIsAligned() { mWrittenIsAligned = true; }
+  void Written(const Sample* const* planar, int channels, long n) {
+    if (mWrittenIsAligned) return;
+    for (int c = 0; c < channels; ++c) mOutputPeak = PeakOf(planar[c], n, mOutputPeak);
+  }
+  void Finish(RenderSummary& summary) {
+    if (mInFill > 0) {
+      mInputPeak = std::max(mInputPeak, mIn);
+      mWaiting.push_back(mIn);
+    }
+    if (mAlignedFill > 0) CloseWindow();
+    summary.inputPeak = double(mInputPeak);
+    summary.outputPeak = double(mOutputPeak);
+    summary.largestGainReductionDb = mLargest;
+  }
+
+ private:
+  // Takes n frames into the running window's peak, calling full() at each
+  // window's end.
+  template <typename Full>
+  void Walk(const Sample* const* planar, int channels, long n, Sample& peak, long& fill, Full full) {
+    for (long done = 0; done < n;) {
+      const long piece = std::min(n - done, kGainWindow - fill);
+      for (int c = 0; c < channels; ++c) peak = PeakOf(planar[c] + done, piece, peak);
+      done += piece;
+      fill += piece;
+      if (fill == kGainWindow) {
+        full();
+        peak = 0;
+        fill = 0;
+      }
+    }
+  }
+  void CloseWindow() {
+    if (mWrittenIsAligned) mOutputPeak = std::max(mOutputPeak, mAligned);
+    if (mWaiting.empty()) return;
+    const double pin = double(mWaiting.front()), pout = double(mAligned);
+    mWaiting.pop_front();
+    if (pin > kQuietInput) mLargest = std::max(mLargest, Db(pin) - Db(std::max(pout, 1e-12)));
+  }
+
+  std::deque<Sample> mWaiting;  // input peaks of windows whose aligned output is not complete
+  Sample mIn = 0, mAligned = 0;  // the running windows' peaks
+  long mInFill = 0, mAlignedFill = 0;
+  Sample mInputPeak = 0, mOutputPeak = 0;
+  double mLargest = 0.0;
+  bool mWrittenIsAligned = false;
+};
+
+// Audio in memory as a source and a sink.
+struct MemorySource {
+  const Audio& audio;
+  long pos = 0;
+  long Read(float* to, long frames, std::string&) {
+    const long n = std::min(frames, audio.Frames() - pos);
+    const auto* from = audio.samples.data() + size_t(pos) * size_t(audio.channels);
+    std::copy(from, from + size_t(n) * size_t(audio.channels), to);
+    pos += n;
+    return n;
+  }
+};
+struct MemorySink {
+  Audio& audio;
+  bool Write(const float* from, long frames, std::string&) {
+    audio.samples.insert(audio.samples.end(), from, from + size_t(frames) * size_t(audio.channels));
+    return true;
+  }
+};
+
+// Runs the source through the host pass by pass: reads a pass of frames,
+// renders it in blocks, takes the summary's figures and hands the sink its
+// share. The blocks fall where a render of the whole file in one piece puts
+// them (from frame 0, in steps of the block size, the input followed by the
+// latency's length of silence), so both give the same samples.
+template <typename Sample, typename Source, typename Sink>
+bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double sampleRate,
+            long long declaredFrames, const RenderOptions& options, RenderSummary& summary,
+            std::string& error, const std::function<void(double)>& progress) {
+  const long block = std::max(1, options.blockSize);
+  const long pass = block * std::max(1L, kPassFrames / block);
+  const size_t nch = size_t(channels);
+  std::vector<Sample> interleaved(size_t(pass) * nch), in[2], out[2];
+  for (size_t c = 0; c < nch; ++c) {
+    in[c].assign(size_t(pass), Sample(0));
+    out[c].assign(size_t(pass), Sample(0));
+  }
+  const Sample* ins[2] = {in[0].data(), in[nch - 1].data()};
+  Sample* outs[2] = {out[0].data(), out[nch - 1].data()};
+
+  // The initialisation pass starts the fade-in of an oversampling change;
+  // let it run out on silence so that the file's first samples are not faded.
+  auto* plug = static_cast<Ferromantle*>(host.Plug());
+  const long fadeLimit = long(Ferromantle::FadeInLength(sampleRate)) + 101;
+  for (long done = 0; plug->mFadeIn && done < fadeLimit; done += block)
+    host.Render(ins, outs, channels, int(block));
+  const long latency = host.GetLatency();
+  summary.latency = int(latency);
+
+  SummaryMeter<Sample> meter;
+  if (options.compensate) meter.WrittenIsAligned();
+  long long frames = -1;  // the input's length, once its end is reached
+  long long lastReport = 0;
+  for (long long pos = 0;;) {
+    long got = 0;
+    if (frames < 0) {
+      got = source.Read(interleaved.data(), pass, error);
+      if (got < 0) return false;
+      if (got < pass) frames = pos + got;
+      Deinterleave(interleaved.data(), got, nch, in);
+      meter.Input(ins, channels, got);
+    }
+    // The input, then the latency's length of silence to flush it.
+    const long n = frames < 0 ? pass : long(std::min<long long>(pass, frames + latency - pos));
+    if (n <= 0) break;
+    for (size_t c = 0; c < nch; ++c) std::fill(in[c].begin() + got, in[c].begin() + n, Sample(0));
+    for (long at = 0; at < n; at += block) {
+      const Sample* blockIn[2] = {ins[0] + at, ins[1] + at};
+      Sample* blockOut[2] = {outs[0] + at, outs[1] + at};
+      host.Render(blockIn, blockOut, channels, int(std::min(block, n - at)));
+    }
+
+    // Output frame pos + i lines up with input frame pos + i - latency.
+    const long alignedFrom = long(std::clamp<long long>(latency - pos, 0, n));
+    const Sample* alignedOut[2] = {outs[0] + alignedFrom, outs[1] + alignedFrom};
+    meter.Aligned(alignedOut, channels, n - alignedFrom);
+    long keepFrom = alignedFrom, keep = n - alignedFrom;
+    if (!options.compensate) {
+      keepFrom = 0;
+      keep = frames < 0 ? n : long(std::clamp<long long>(frames - pos, 0, n));
+    }
+    const Sample* kept[2] = {outs[0] + keepFrom, outs[1] + keepFrom};
+    meter.Written(kept, channels, keep);
+    if (sink && keep > 0) {
+      Interleave(kept, keep, nch, interleaved.data());
+      if (!sink->Write(interleaved.data(), keep, error)) return false;
+    }
+    pos += n;
+    if (progress && declaredFrames >= 0 && pos - lastReport >= sampleRate) {
+      lastReport = pos;
+      progress(std::min(1.0, double(pos) / double(declaredFrames + latency)));
+    }
+  }
+  meter.Finish(summary);
+  if (progress && declaredFrames >= 0) progress(1.0);
+  return true;
 }
 
 }  // namespace
 
 bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& options,
                     std::string& error) {
+  if (!(sampleRate >= kLowestRenderRate && sampleRate <= kHighestRenderRate)) {
+    // Whole numbers only: no decimal point for a locale to change.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the sample rate %.0f Hz is outside the %d to %d Hz that the plug-in renders at",
+                  sampleRate, kLowestRenderRate, kHighestRenderRate);
+    error = text;
+    return false;
+  }
   if (!host.Open()) {
     error = "the plug-in did not open";
     return false;
@@ -46,69 +279,26 @@ bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& op
   return ApplySetting(host, options.source, options.settings, error);
 }
 
-bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
-                         RenderSummary& summary, std::string& error,
-                         const std::function<void(double)>& progress) {
-  PluginHost host(MakePlug);
-  if (!OpenRenderHost(host, in.sampleRate, options, error)) return false;
-  RenderWithHost(host, in, out, options, summary, progress);
-  return true;
+bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const RenderOptions& options,
+                RenderSummary& summary, std::string& error,
+                const std::function<void(double)>& progress) {
+  if (in.HoldsMoreThanFloat())
+    return Stream<double>(host, in, out, in.Channels(), in.SampleRate(), in.Frames(), options,
+                          summary, error, progress);
+  return Stream<float>(host, in, out, in.Channels(), in.SampleRate(), in.Frames(), options, summary,
+                       error, progress);
 }
 
-void RenderWithHost(PluginHost& host, const Audio& in, Audio& out, const RenderOptions& options,
-                    RenderSummary& summary, const std::function<void(double)>& progress) {
-  const int block = std::max(1, options.blockSize);
-
-  const int nch = in.channels;
-  std::vector<float> bufIn[2], bufOut[2];
-  for (int c = 0; c < 2; ++c) {
-    bufIn[c].assign(size_t(block), 0.0f);
-    bufOut[c].assign(size_t(block), 0.0f);
-  }
-  const float* ins[2] = {bufIn[0].data(), bufIn[1].data()};
-  float* outs[2] = {bufOut[0].data(), bufOut[1].data()};
-
-  // The initialisation pass starts the fade-in of an oversampling change;
-  // let it run out on silence so that the file's first samples are not faded.
-  auto* plug = static_cast<Ferromantle*>(host.Plug());
-  const long fadeLimit = 2L * in.sampleRate + block;
-  for (long done = 0; plug->mFadeIn && done < fadeLimit; done += block)
-    host.Render(ins, outs, nch, block);
-  const int latency = host.GetLatency();
-  summary.latency = latency;
-
-  const long frames = in.Frames();
-  const long total = frames + latency;  // the input, then the latency's tail
-  std::vector<float> aligned(size_t(frames) * size_t(nch), 0.0f);
-  out = Audio{nch, in.sampleRate, in.format, {}};
-  out.samples.assign(aligned.size(), 0.0f);
-  long lastReport = 0;
-  for (long pos = 0; pos < total; pos += block) {
-    const int n = int(std::min<long>(block, total - pos));
-    for (int c = 0; c < nch; ++c)
-      for (int i = 0; i < n; ++i) {
-        const long f = pos + i;
-        bufIn[c][size_t(i)] = f < frames ? in.samples[size_t(f * nch + c)] : 0.0f;
-      }
-    host.Render(ins, outs, nch, n);
-    for (int c = 0; c < nch; ++c)
-      for (int i = 0; i < n; ++i) {
-        const long raw = pos + i, shifted = raw - latency;
-        if (raw < frames) out.samples[size_t(raw * nch + c)] = bufOut[c][size_t(i)];
-        if (shifted >= 0 && shifted < frames) aligned[size_t(shifted * nch + c)] = bufOut[c][size_t(i)];
-      }
-    if (progress && pos - lastReport >= in.sampleRate) {
-      lastReport = pos;
-      progress(double(pos) / double(total));
-    }
-  }
-  if (options.compensate) out.samples = aligned;
-  if (progress) progress(1.0);
-
-  summary.inputPeak = summary.outputPeak = 0.0;
-  for (float v : in.samples) summary.inputPeak = std::max(summary.inputPeak, double(std::fabs(v)));
-  for (float v : out.samples) summary.outputPeak = std::max(summary.outputPeak, double(std::fabs(v)));
-  summary.largestGainReductionDb = LargestGainReductionDb(in, aligned);
+bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
+                         RenderSummary& summary, std::string& error) {
+  PluginHost host(MakePlug);
+  if (!OpenRenderHost(host, in.sampleRate, options, error)) return false;
+  out = Audio{in.channels, in.sampleRate, in.format, {}};
+  out.samples.reserve(in.samples.size());
+  MemorySource source{in};
+  MemorySink sink{out};
+  return Stream<float>(host, source, &sink, in.channels, in.sampleRate, in.Frames(), options,
+                       summary, error, {});
 }
 
 std::string SummaryLine(const RenderSummary& s) {

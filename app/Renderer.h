@@ -4,10 +4,18 @@
 #include <vector>
 
 #include "app/AudioFile.h"
+#include "app/AudioReader.h"
 #include "app/ParamLookup.h"
 #include "app/SettingOptions.h"
 
 class PluginHost;
+
+// The sample rates the plug-in renders at, in Hz: telephone audio to eight
+// times the highest studio rate. Its filters, followers and fades are laid
+// out for audio rates; a header claiming anything else is refused rather
+// than processed for minutes.
+inline constexpr int kLowestRenderRate = 8000;
+inline constexpr int kHighestRenderRate = 768000;
 
 struct RenderOptions {
   SettingOptions source;                // states, presets and files to start from
@@ -25,19 +33,24 @@ struct RenderSummary {
 };
 
 // Opens the host's instance, initialises it at the sample rate and block
-// size and applies the options' setting.
+// size and applies the options' setting. Refuses a sample rate outside
+// kLowestRenderRate..kHighestRenderRate.
 bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& options,
                     std::string& error);
 
-// Runs audio through the opened host's instance in blocks, as a host would.
-// progress gets the share done (0..1) now and then.
-void RenderWithHost(PluginHost& host, const Audio& in, Audio& out, const RenderOptions& options,
-                    RenderSummary& summary, const std::function<void(double)>& progress = {});
+// Streams the file through the opened host's instance in blocks, as a host
+// would, and hands the output to out as it comes (no writer: the output is
+// dropped). Memory grows with the block size, never with the file's length.
+// Samples stay in 64-bit float from file to file where 32 bits would round
+// them. progress gets the share done (0..1) now and then, when the file
+// gives its length. False with a reason when reading or writing fails.
+bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const RenderOptions& options,
+                RenderSummary& summary, std::string& error,
+                const std::function<void(double)>& progress = {});
 
-// Both, on a fresh instance.
+// Audio in memory, on a fresh instance.
 bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
-                         RenderSummary& summary, std::string& error,
-                         const std::function<void(double)>& progress = {});
+                         RenderSummary& summary, std::string& error);
 
 // "input peak -0.3 dBFS, output peak -1.0 dBFS, largest gain reduction 5.1 dB"
 std::string SummaryLine(const RenderSummary& summary);

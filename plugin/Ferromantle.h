@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,10 @@ class Ferromantle : private HubOwner, public IPlugAU {
   void Reset() override;
   // Audio thread, no lock, no allocation.
   void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) noexcept override;
+  // The length of the fade after an oversampling change, in samples at a
+  // sample rate (a quarter of a second); the fade ends within its whole part
+  // plus 101 samples of audio.
+  static double FadeInLength(double sampleRate) { return std::clamp(0.25 * sampleRate, 1.0, sampleRate); }
 
   // Under the plug mutex (parameter change). Chooses the factor, redesigns
   // the oversamplers, sets the latency request and sizes the delay lines;

@@ -106,7 +106,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
     mLinkEnvelopeStart = -1.0;
   }
 
-  const double nf = std::clamp(0.25 * fs, 1.0, fs);
+  const double nf = FadeInLength(fs);
   const int nfWhole = static_cast<int>(nf);
   const double halfWidth = mWidth * 0.5;
   const int factor = mOversampleFactor;  // changes only while the guard is held

@@ -173,6 +173,17 @@ void PluginHost::SetBypass(bool bypass) {
 
 bool PluginHost::Render(const float* const* in, float* const* out, int nChannels,
                         int nFrames) noexcept {
+  return RenderBlock(in, out, nChannels, nFrames);
+}
+
+bool PluginHost::Render(const double* const* in, double* const* out, int nChannels,
+                        int nFrames) noexcept {
+  return RenderBlock(in, out, nChannels, nFrames);
+}
+
+template <typename Sample>
+bool PluginHost::RenderBlock(const Sample* const* in, Sample* const* out, int nChannels,
+                             int nFrames) noexcept {
   if (!mPlug || (nChannels != 1 && nChannels != 2) || nFrames < 0) return false;
   for (int done = 0; done < nFrames; done += mMaxBlock)
     RenderPiece(in, out, nChannels, done, std::min(mMaxBlock, nFrames - done));
@@ -185,7 +196,8 @@ bool PluginHost::Render(const float* const* in, float* const* out, int nChannels
   return true;
 }
 
-void PluginHost::RenderPiece(const float* const* in, float* const* out, int nChannels,
+template <typename Sample>
+void PluginHost::RenderPiece(const Sample* const* in, Sample* const* out, int nChannels,
                              int offset, int n) noexcept {
   if (mBypass) {
     for (int c = 0; c < nChannels; ++c)
@@ -193,14 +205,14 @@ void PluginHost::RenderPiece(const float* const* in, float* const* out, int nCha
     return;
   }
   for (int c = 0; c < 2; ++c) {
-    const float* src = in[nChannels == 1 ? 0 : c] + offset;
+    const Sample* src = in[nChannels == 1 ? 0 : c] + offset;
     std::copy(src, src + n, mIn[c].data());
   }
   double* inputs[2] = {mIn[0].data(), mIn[1].data()};
   double* outputs[2] = {mOut[0].data(), mOut[1].data()};
   mPlug->ProcessDoubleReplacing(inputs, outputs, n);
   for (int c = 0; c < nChannels; ++c) {
-    float* dst = out[c] + offset;
-    for (int i = 0; i < n; ++i) dst[i] = static_cast<float>(mOut[c][static_cast<size_t>(i)]);
+    Sample* dst = out[c] + offset;
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(mOut[c][static_cast<size_t>(i)]);
   }
 }

@@ -88,6 +88,9 @@ class PluginHost : public IHostCallbacks {
   // both inputs and the first output is kept) or 2. in and out may alias.
   // Answers false (and writes nothing) for another channel count.
   bool Render(const float* const* in, float* const* out, int nChannels, int nFrames) noexcept;
+  // The same in 64-bit samples, for audio that 32 bits would round: the
+  // plug-in's own precision, no conversion on the way.
+  bool Render(const double* const* in, double* const* out, int nChannels, int nFrames) noexcept;
   // The latency the plug-in last announced through its host callbacks (-1 if
   // never), and a listener that Render calls on its own thread, after the
   // block in which the announced figure changed. Set it before rendering.
@@ -123,6 +126,9 @@ class PluginHost : public IHostCallbacks {
   std::vector<double> mIn[2], mOut[2];
 
   void SizeBuffers(int frames);
-  void RenderPiece(const float* const* in, float* const* out, int nChannels, int offset,
+  template <typename Sample>
+  bool RenderBlock(const Sample* const* in, Sample* const* out, int nChannels, int nFrames) noexcept;
+  template <typename Sample>
+  void RenderPiece(const Sample* const* in, Sample* const* out, int nChannels, int offset,
                    int nFrames) noexcept;
 };

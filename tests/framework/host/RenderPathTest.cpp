@@ -100,6 +100,30 @@ TEST(RenderPath, FloatToDoubleAndBackIsExact) {
   for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(ol[i], static_cast<float>(2.0 * double(l[i])));
 }
 
+// The 64-bit route hands the plug-in's figures over unrounded, and takes the
+// same mono, bypass and splitting paths as the 32-bit one.
+TEST(RenderPath, DoubleRouteKeepsEveryBit) {
+  const std::vector<double> l = {0.1, -0.7, 1.0 + 1e-12, 1e-300}, rr = {1e-13, 0.0, -1.0, 0.5};
+  for (int channels : {1, 2}) {
+    Rig r;
+    r.host.SetMaxBlockSize(3);
+    std::vector<double> ol(4, 9.0), orr(4, 9.0);
+    const double* in[2] = {l.data(), rr.data()};
+    double* out[2] = {ol.data(), orr.data()};
+    ASSERT_TRUE(r.host.Render(in, out, channels, 4));
+    EXPECT_EQ(r.Plug().mBlocks, 2) << channels;
+    for (size_t i = 0; i < l.size(); ++i) {
+      EXPECT_EQ(ol[i], 2.0 * l[i]) << channels << " " << i;
+      EXPECT_EQ(orr[i], channels == 2 ? rr[i] + 0.25 : 9.0) << channels << " " << i;
+    }
+    EXPECT_EQ(r.Plug().mLastRight, channels == 2 ? rr[3] : l[3]) << "mono feeds the right input too";
+    r.host.SetBypass(true);
+    ASSERT_TRUE(r.host.Render(in, out, channels, 4));
+    EXPECT_EQ(ol, l) << channels;
+    EXPECT_FALSE(r.host.Render(in, out, 3, 4));
+  }
+}
+
 TEST(RenderPath, BypassPassesTheInputWithoutProcessing) {
   Rig r;
   r.host.SetBypass(true);
