@@ -17,7 +17,8 @@ typedef struct _cairo cairo_t;
 //   - one that fits not even then is cut at the end and closed with an
 //     ellipsis.
 // Horizontally the ink keeps kSideMargin pixels free at each side, so that
-// texts in boxes that touch never run together.
+// texts in boxes that touch are parted by a gap that reads as a space
+// ("0.0 0.0", not "0.00.0").
 //
 // DrawIText and MeasureIText both lay a text out here, so what is measured
 // is what is drawn.
@@ -29,8 +30,8 @@ struct TextLayout {
   IRECT ink;            // the pixels the drawn glyphs touch (empty when none)
 };
 
-inline constexpr int kSideMargin = 1;
-inline constexpr double kMinFitScale = 0.75;
+inline constexpr int kSideMargin = 2;
+inline constexpr double kMinFitScale = 0.7;
 
 // Selects the style's face (resolved to an installed family), slant, weight,
 // anti-aliasing and the given size on cr.

@@ -234,7 +234,7 @@ TEST_F(EditorTexts, StatusLabelsScalesAndAboutCardKeepToTheirBoxes) {
       scale->Recalc();
       for (int i : scale->DrawnLines())
         ExpectInside(scale->mTextStyle, scale->mLabels[static_cast<size_t>(i)],
-                     scale->LabelBox(scale->mTickY[static_cast<size_t>(i)]));
+                     scale->LabelBox(scale->mTickY[static_cast<size_t>(i)]), true);
     }
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "framework/graphics/TextLayout.h"
@@ -85,7 +87,8 @@ TEST_F(TextFit, TextStaysInsideItsBoxAndIsMeasuredAsDrawn) {
         EXPECT_EQ(t.text, c.text);
         break;
       case kCut: {
-        EXPECT_EQ(t.size, c.size * kMinFitScale);
+        // The smallest size is the smallest quarter pixel at the limit.
+        EXPECT_EQ(t.size, std::ceil(c.size * kMinFitScale * 4.0) / 4.0);
         const std::string head = t.text.substr(0, t.text.size() - std::string(kEllipsis).size());
         EXPECT_EQ(t.text.substr(head.size()), kEllipsis);
         EXPECT_GT(head.size(), 20u);
