@@ -12,19 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/TempFolderTest.h"
+
 namespace {
 
-class RenderCommand : public ::testing::Test {
+class RenderCommand : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ferro-render-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mDir + "'").c_str()); }
-
-  std::string Path(const std::string& name) const { return mDir + "/" + name; }
-
   void WriteFile(const std::string& path, int channels, int format, const std::vector<float>& s,
                  int rate = 48000) {
     SF_INFO info{};
@@ -84,7 +77,7 @@ class RenderCommand : public ::testing::Test {
     return best;
   }
 
-  std::string mDir, mStdout, mStderr;
+  std::string mStdout, mStderr;
 };
 
 TEST_F(RenderCommand, DefaultSettingReturnsTheInputAndSummarises) {

@@ -28,19 +28,12 @@
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
 
+#include "tests/app/TempFolderTest.h"
+
 namespace {
 
-class RenderStream : public ::testing::Test {
+class RenderStream : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ferro-stream-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mDir + "'").c_str()); }
-
-  std::string Path(const std::string& name) const { return mDir + "/" + name; }
-
   template <typename Sample>
   static void WriteFile(const std::string& path, int channels, int format,
                         const std::vector<Sample>& s, int rate = 48000) {
@@ -107,7 +100,7 @@ class RenderStream : public ::testing::Test {
     return names;
   }
 
-  std::string mDir, mStdout, mStderr;
+  std::string mStdout, mStderr;
 };
 
 // The render as it was done with the whole file in memory: the input read at

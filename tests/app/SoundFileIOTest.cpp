@@ -16,22 +16,16 @@
 
 #include "app/SoundFileIO.h"
 
+#include "tests/app/TempFolderTest.h"
+
 namespace {
 
-class SoundFileIOTest : public ::testing::Test {
+class SoundFileIOTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/ferro-sfio-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + mDir + "'").c_str()); }
-  std::string Path(const std::string& name) const { return mDir + "/" + name; }
   static std::string Slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  std::string mDir;
 };
 
 // A script of writes, seeks, reads and lengths played on both, each answer
