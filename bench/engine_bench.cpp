@@ -2,16 +2,14 @@
 // The "rtf" counter is seconds of audio processed per second of CPU time.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <vector>
-
+#include "bench/EngineBlock.h"
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
 
 namespace {
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
+constexpr double kRate = EngineBlock::kRate;
+constexpr int kBlock = EngineBlock::kFrames;
 
 struct Setting {
   int over;              // Oversample index: 0 OFF, 1 2X, 2 4X, 3 8X
@@ -45,19 +43,9 @@ void RunEngine(benchmark::State& state, Setting s) {
   if (s.threeBandMode)
     for (int id : {kLowProcess, kMidProcess, kHighProcess}) host.SetParameter(id, 1.0);
 
-  std::vector<double> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
-  for (int i = 0; i < kBlock; ++i) {
-    l[size_t(i)] = 1.2 * std::sin(0.05 * i) + 0.3 * std::sin(0.9 * i);
-    r[size_t(i)] = 1.1 * std::sin(0.031 * i) - 0.2 * std::sin(1.3 * i);
-  }
-  double* in[2] = {l.data(), r.data()};
-  double* out[2] = {ol.data(), orr.data()};
-  for (int i = 0; i < 200; ++i) plug->ProcessDoubleReplacing(in, out, kBlock);  // past the fade
-  for (auto _ : state) {
-    plug->ProcessDoubleReplacing(in, out, kBlock);
-    benchmark::DoNotOptimize(ol.data());
-    benchmark::ClobberMemory();
-  }
+  EngineBlock block;
+  block.Settle(*plug);
+  for (auto _ : state) block.Process(*plug);
   state.counters["rtf"] = benchmark::Counter(double(kBlock) / kRate * double(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }

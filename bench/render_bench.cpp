@@ -27,13 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/EngineBlock.h"
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
 
 namespace {
 
-constexpr int kRate = 48000;
-constexpr int kBlock = 512;
+constexpr int kRate = EngineBlock::kRate;
+constexpr int kBlock = EngineBlock::kFrames;
 
 double CpuNow() {
   timespec t{};
@@ -51,21 +52,11 @@ double EngineSeconds(double audioSeconds) {
   host.SetParameter(kOver, 0);
   host.SetParameter(kGainSelect, 1);
   auto* plug = static_cast<Ferromantle*>(host.Plug());
-  std::vector<double> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
-  for (int i = 0; i < kBlock; ++i) {
-    l[size_t(i)] = 1.2 * std::sin(0.05 * i) + 0.3 * std::sin(0.9 * i);
-    r[size_t(i)] = 1.1 * std::sin(0.031 * i) - 0.2 * std::sin(1.3 * i);
-  }
-  double* in[2] = {l.data(), r.data()};
-  double* out[2] = {ol.data(), orr.data()};
-  for (int i = 0; i < 200; ++i) plug->ProcessDoubleReplacing(in, out, kBlock);  // past the fade
+  EngineBlock block;
+  block.Settle(*plug);
   const long blocks = long(audioSeconds * kRate / kBlock);
   const double start = CpuNow();
-  for (long b = 0; b < blocks; ++b) {
-    plug->ProcessDoubleReplacing(in, out, kBlock);
-    benchmark::DoNotOptimize(ol.data());
-    benchmark::ClobberMemory();
-  }
+  for (long b = 0; b < blocks; ++b) block.Process(*plug);
   return CpuNow() - start;
 }
 

@@ -88,7 +88,7 @@ void Undo::ApplyRecord(const UndoRecord& record, bool useNew) {
   // range's top; normalised as it is, it would count as its negative where
   // the range starts below zero. Limited first, it lands on the top.
   const double recorded = useNew ? record.mNewValue : record.mOldValue;
-  const double v = std::clamp(recorded, param->GetMin(), std::max(param->GetMin(), param->GetMax()));
+  const double v = param->Limit(recorded);
   if (IGraphics* gui = mPlug->GetGUI()) gui->SetParameterFromPlug(record.mParam, v, false);
   mPlug->SetParameterFromGUI(record.mParam, param->GetNormalized(v));
   if (mHasControlSettings) mControlSettings->ShowGroup(record.mPanel, false, true, -1);

@@ -87,13 +87,15 @@ void IParam::SetStep(double step) {
 
 void IParam::SetLabel(const char* label) { mLabel = Limited(label); }
 
-void IParam::Set(double v) { mValue = std::clamp(v, mMin, std::max(mMin, mMax)); }
+double IParam::Limit(double v) const { return std::clamp(v, mMin, std::max(mMin, mMax)); }
+
+void IParam::Set(double v) { mValue = Limit(v); }
 
 double IParam::DBToAmp() const { return std::exp(mValue.load() * 0.1151292546497); }
 
 double IParam::GetNormalized(double value) const {
   if (mType != kTypeNone && mMin < 0.0 && value > mMax) value = -value;
-  value = std::clamp(value, mMin, std::max(mMin, mMax));
+  value = Limit(value);
   const double range = mMax - mMin;
   if (range <= 0.0) return 0.0;
   const double n = (value - mMin) / range;

@@ -37,6 +37,8 @@ class IParam {
   void SetDefault(double v) { mDefault = v; }
   void SetLabel(const char* label);
 
+  // v limited to [min, max] (an inverted range holds at min).
+  double Limit(double v) const;
   // Stores v limited to [min, max]. Neither the host nor any control is told.
   void Set(double v);
   // Stores the real value for a normalised one (see GetNonNormalized).

@@ -24,23 +24,19 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/TempFolderTest.h"
 #include "tests/framework/plug/PipeReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class OutputFiles : public ::testing::Test {
+class OutputFiles : public TempFolderTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ferro-outputs-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
+    TempFolderTest::SetUp();
     WriteTone(Path("in.wav"), 4800);
   }
-  void TearDown() override { fs::remove_all(mDir); }
-
-  std::string Path(const std::string& name) const { return mDir + "/" + name; }
   static std::string Quote(const std::string& s) { return "'" + s + "'"; }
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -82,7 +78,7 @@ class OutputFiles : public ::testing::Test {
     return names;
   }
 
-  std::string mDir, mStderr;
+  std::string mStderr;
 };
 
 // Each output option of both commands, as a name to fill in.

@@ -16,7 +16,7 @@
 
 namespace {
 
-class RenderCommand : public TempFolderTest {
+class RenderCommand : public CommandTest {
  protected:
   void WriteFile(const std::string& path, int channels, int format, const std::vector<float>& s,
                  int rate = 48000) {
@@ -38,27 +38,6 @@ class RenderCommand : public TempFolderTest {
     sf_close(f);
     return s;
   }
-  // Runs the command; answers the exit status and keeps stdout and stderr.
-  int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + FERROMANTLE_BIN + "' " + args + " >'" +
-                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream out(Path("stdout")), err(Path("stderr"));
-    std::stringstream so, se;
-    so << out.rdbuf();
-    se << err.rdbuf();
-    mStdout = so.str();
-    mStderr = se.str();
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
-  static std::vector<float> Tone(size_t frames, int channels, double amp) {
-    std::vector<float> s(frames * size_t(channels));
-    for (size_t i = 0; i < frames; ++i)
-      for (int c = 0; c < channels; ++c)
-        s[i * size_t(channels) + size_t(c)] =
-            float(amp * std::sin(0.013 * double(i) * (c + 1)) * std::sin(0.0007 * double(i)));
-    return s;
-  }
   // The lag (in frames) at which b best matches a, searched over +-range.
   static int BestLag(const std::vector<float>& a, const std::vector<float>& b, int channels,
                      int range) {
@@ -77,7 +56,6 @@ class RenderCommand : public TempFolderTest {
     return best;
   }
 
-  std::string mStdout, mStderr;
 };
 
 TEST_F(RenderCommand, DefaultSettingReturnsTheInputAndSummarises) {

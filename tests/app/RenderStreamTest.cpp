@@ -32,7 +32,7 @@
 
 namespace {
 
-class RenderStream : public TempFolderTest {
+class RenderStream : public CommandTest {
  protected:
   template <typename Sample>
   static void WriteFile(const std::string& path, int channels, int format,
@@ -63,28 +63,8 @@ class RenderStream : public TempFolderTest {
     sf_close(f);
     return s;
   }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + FERROMANTLE_BIN + "' " + args + " >'" +
-                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    const int rc = std::system(cmd.c_str());
-    mStdout = Slurp(Path("stdout"));
-    mStderr = Slurp(Path("stderr"));
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
   std::string Render(const std::string& in, const std::string& out, const std::string& more = "") {
     return "render '" + Path(in) + "' '" + Path(out) + "' " + more;
-  }
-  static std::vector<float> Tone(size_t frames, int channels, double amp) {
-    std::vector<float> s(frames * size_t(channels));
-    for (size_t i = 0; i < frames; ++i)
-      for (int c = 0; c < channels; ++c)
-        s[i * size_t(channels) + size_t(c)] =
-            float(amp * std::sin(0.013 * double(i) * (c + 1)) * std::sin(0.0007 * double(i)));
-    return s;
   }
   // Nothing but the named files in the folder (no temporary left behind).
   std::vector<std::string> Listing() const {
@@ -100,7 +80,6 @@ class RenderStream : public TempFolderTest {
     return names;
   }
 
-  std::string mStdout, mStderr;
 };
 
 // The render as it was done with the whole file in memory: the input read at

@@ -1,9 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 // A test that works in a fresh folder of its own under /tmp, removed with
 // everything in it when the test ends.
@@ -21,4 +27,34 @@ class TempFolderTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return mDir + "/" + name; }
 
   std::string mDir;
+};
+
+// Runs the built ferromantle command on files in the test's folder.
+class CommandTest : public TempFolderTest {
+ protected:
+  // Runs the command with args (for sh); answers the exit status and keeps
+  // stdout and stderr.
+  int Run(const std::string& args) {
+    const std::string cmd = std::string("'") + FERROMANTLE_BIN + "' " + args + " >'" +
+                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
+    const int rc = std::system(cmd.c_str());
+    mStdout = Slurp(Path("stdout"));
+    mStderr = Slurp(Path("stderr"));
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  // A stereo or mono test signal: a tone per channel under a slow swell.
+  static std::vector<float> Tone(size_t frames, int channels, double amp) {
+    std::vector<float> s(frames * size_t(channels));
+    for (size_t i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c)
+        s[i * size_t(channels) + size_t(c)] =
+            float(amp * std::sin(0.013 * double(i) * (c + 1)) * std::sin(0.0007 * double(i)));
+    return s;
+  }
+
+  std::string mStdout, mStderr;
 };

@@ -18,6 +18,7 @@
 #include "controls/rHx2.h"
 #include "controls/vuLines.h"
 #include "framework/graphics/IGraphics.h"
+#include "tests/plugin/OpenedPlug.h"
 #include "framework/host/HostEditor.h"
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
@@ -167,19 +168,7 @@ const Row kLayout[] = {
     {95, kAbout, At(2, 2, 240, 184), -1},
 };
 
-struct EditorFixture : ::testing::Test {
-  PluginHost host{MakePlug};
-  Ferromantle* plug = nullptr;
-  IGraphics* g = nullptr;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.Open());
-    host.Initialize();
-    plug = static_cast<Ferromantle*>(host.Plug());
-    g = plug->GetGUI();
-    ASSERT_NE(g, nullptr);
-  }
-};
+using EditorFixture = OpenedPlug;
 
 TEST_F(EditorFixture, NinetySixControlsInTheirOrder) {
   ASSERT_EQ(g->GetNControls(), 96);

@@ -20,6 +20,7 @@
 #include "framework/plug/HostIdentity.h"
 #include "plugin/Ferromantle.h"
 #include "tests/framework/graphics/InkBounds.h"
+#include "tests/plugin/OpenedPlug.h"
 
 // Every text the editor draws in a box of fixed size, at the longest it can
 // be, lies inside that box at a size that stays legible. "Futura" is drawn
@@ -38,18 +39,7 @@ std::string Str(const IRECT& r) {
   return text;
 }
 
-struct EditorTexts : ::testing::Test {
-  PluginHost host{MakePlug};
-  Ferromantle* plug = nullptr;
-  IGraphics* g = nullptr;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.Open());
-    host.Initialize();
-    plug = static_cast<Ferromantle*>(host.Plug());
-    g = plug->GetGUI();
-    ASSERT_NE(g, nullptr);
-  }
+struct EditorTexts : OpenedPlug {
   // What a control draws by itself on a black editor.
   IRECT DrawnBy(IControl* c, IRECT area = kEditor) {
     IColor black = COLOR_BLACK;
