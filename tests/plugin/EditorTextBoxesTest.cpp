@@ -111,7 +111,9 @@ TEST_F(EditorTexts, ReadoutsKeepEveryReadingInsideTheirBoxes) {
     ASSERT_FALSE(inkB.Empty());
     EXPECT_TRUE(a->GetRECT()->Contains(inkA)) << a->Text() << " " << Str(inkA);
     EXPECT_TRUE(b->GetRECT()->Contains(inkB)) << b->Text() << " " << Str(inkB);
-    EXPECT_LT(inkA.R, inkB.L);
+    // Apart by a gap that reads as a space between two numbers, not as the
+    // spacing of one ("0.0 0.0", not "0.00.0").
+    EXPECT_GE(inkB.L - inkA.R, 4) << a->Text() << " " << b->Text();
   }
   // The empty editor's readings, "-60.0" twice: what the user saw overlap.
   for (int idx : {kOutL, kOutR}) {
