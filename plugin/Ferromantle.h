@@ -101,9 +101,10 @@ class Ferromantle : private HubOwner, public IPlugAU {
                                double threshold, CascadeFilter* filters, OversamplerPair* pairs,
                                LatencyDelayLine* const* delays, bool clipThisChannel) noexcept;
 
-  // Construction step 13, at the end of the editor layout (which creates
-  // mPresetControl): fills the factory preset slots (none in one host) and
-  // gives the preset menu its factory text presets.
+  // Run by the constructor once the editor layout has created
+  // mPresetControl, before the editor is attached: fills the factory preset
+  // slots (none in one host) and gives the preset menu its factory text
+  // presets.
   void MakeFactoryPresets();
 
   // ---- control of loading and messages
@@ -255,13 +256,16 @@ class Ferromantle : private HubOwner, public IPlugAU {
   FrameSettings ReadFrameSettings(int factor) const noexcept;
   void EndOfBlock() noexcept;
 
-  // Construction step 11: every parameter's range, texts, flags and groups.
+  // Every parameter's range, texts, flags and groups, run by the constructor
+  // once the hub and the control groups exist and before the editor is built
+  // (its controls read the parameters).
   void InitParameters();
   void InitParameter(int id);
   void SetCopyFromDefault(int id);
 
-  // Construction step 12: the editor with every control in its order, the
-  // pointers above kept (EditorLayout.cpp). Attached by the constructor.
+  // The editor with every control in its order, the pointers above kept
+  // (EditorLayout.cpp). The constructor builds it once the parameters are
+  // initialised and attaches it after the factory presets are made.
   std::unique_ptr<IGraphics> BuildEditor();
 };
 

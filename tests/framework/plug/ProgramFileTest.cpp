@@ -5,10 +5,9 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "framework/plug/FileBytes.h"
 #include "tests/framework/plug/StatePlug.h"
+#include "tests/framework/plug/Unprivileged.h"
 
 namespace {
 
@@ -218,18 +217,20 @@ TEST_F(ProgramFile, SavesReplaceTheTargetWholeOrNotAtAll) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path())) ++files;
   EXPECT_EQ(files, 1);
 
-  // A folder that cannot be written to: the old file stays as it was.
+  // A folder its user cannot write to: the save, made as that user (root
+  // would be let through), fails and the old file stays as it was.
   WriteAll(path, {1, 2, 3});
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
-  const bool privileged = ::access(folder.Path().c_str(), W_OK) == 0;  // e.g. running as root
-  if (!privileged) {
-    EXPECT_FALSE(plug.SaveProgramAsFXP(path.c_str()));
-  }
+  ASSERT_EQ(GiveToUnprivilegedUser(folder.Path()), "");
+  ASSERT_EQ(GiveToUnprivilegedUser(path), "");
+  const UnprivilegedRun run = RunUnprivileged(folder.Path(), [&] {
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+    return std::string(plug.SaveProgramAsFXP(path.c_str()) ? "saved" : "refused");
+  });
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-  if (!privileged) {
-    EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{1, 2, 3}));
-  }
+  ASSERT_TRUE(run.ran) << run.answer;
+  EXPECT_EQ(run.answer, "refused");
+  EXPECT_EQ(ReadAll(path), (std::vector<uint8_t>{1, 2, 3}));
 
   EXPECT_FALSE(plug.SaveProgramAsFXP(""));
   EXPECT_FALSE(plug.SaveProgramAsFXP(folder.File("no/such/folder.fxp").c_str()));

@@ -21,6 +21,7 @@
 #include "framework/plug/TemporaryFiles.h"
 
 #include "tests/framework/plug/PipeReader.h"
+#include "tests/framework/plug/Unprivileged.h"
 
 namespace {
 
@@ -177,6 +178,47 @@ TEST_F(ReplacingFileTest, RefusalsNameTheFileAndTheReason) {
   }
   EXPECT_TRUE(fs::is_directory(mDir / "folder"));
   EXPECT_EQ(Names(), std::set<std::string>{"folder"});
+}
+
+// A file the user may not write, or one in a folder the user may not write,
+// is refused, naming the file and the reason, and stays as it was: its bytes,
+// its mode, nothing beside it. The saves run as a user to whom permissions
+// apply; as root every one of them would be allowed.
+TEST_F(ReplacingFileTest, WhatTheUserMayNotWriteIsRefusedAndKept) {
+  struct Case {
+    const char* what;
+    fs::perms fileMode, folderMode;  // of sub/p.fxp and of sub/
+    bool refused;
+  };
+  const Case cases[] = {
+      {"write-protected file", fs::perms(0444), fs::perms(0755), true},
+      {"file in a write-protected folder", fs::perms(0644), fs::perms(0555), true},
+      {"file and folder the user may write", fs::perms(0640), fs::perms(0755), false},
+  };
+  ASSERT_EQ(GiveToUnprivilegedUser(mDir), "");
+  const std::string path = Path("sub/p.fxp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory(mDir / "sub");
+    Put(path, "old");
+    ASSERT_EQ(GiveToUnprivilegedUser(Path("sub")), "");
+    ASSERT_EQ(GiveToUnprivilegedUser(path), "");
+    fs::permissions(path, c.fileMode);
+    fs::permissions(mDir / "sub", c.folderMode);
+
+    const UnprivilegedRun run = RunUnprivileged(mDir, [&path] {
+      std::string error;
+      return Save(path, "new", &error) ? std::string("saved") : error;
+    });
+    ASSERT_TRUE(run.ran) << run.answer;
+    EXPECT_EQ(run.answer, c.refused ? "cannot write '" + path + "': Permission denied" : "saved");
+    EXPECT_EQ(Get(path), c.refused ? "old" : "new");
+    EXPECT_EQ(fs::status(path).permissions(), c.fileMode);
+    EXPECT_EQ(Names(), (std::set<std::string>{"sub", "sub/p.fxp"}));
+
+    fs::permissions(mDir / "sub", fs::perms::owner_all);
+    fs::remove_all(mDir / "sub");
+  }
 }
 
 // Until Commit the target is as it was; abandoning, or dropping the object,
