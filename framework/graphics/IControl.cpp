@@ -62,7 +62,11 @@ void IControl::TextFromTextEntry(const char* text) {
   if (!param || !text) return;
   double v = 0.0;
   if (ReadNumber(text, v) == 0 || !std::isfinite(v)) return;
-  mValue = param->GetNormalized(v);
+  // On a range that lies at or below zero (a threshold, a floor) users type
+  // the magnitude: "6" means -6 dB. Anywhere else a typed number keeps its
+  // sign and is only limited to the range, so "30" on -22..22 gives +22.
+  if (param->GetMax() <= 0.0 && v > param->GetMax()) v = -v;
+  mValue = param->GetNormalized(param->Limit(v));
   SetDirty(true);
 }
 

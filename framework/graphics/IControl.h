@@ -72,9 +72,10 @@ class IControl {
   // arrives in TextFromTextEntry. Does nothing when prompting is disabled.
   void PromptUserInput();
   void PromptUserInput(IRECT* textRect);
-  // The default reads a number in the bound parameter's own unit, stores
-  // its normalised value and pushes it; text that is not a number, or an
-  // unbound control, changes nothing.
+  // The default reads a number in the bound parameter's own unit, limits it
+  // to the parameter's range (a positive number on a range at or below zero
+  // counts as its negative), stores its normalised value and pushes it; text
+  // that is not a number, or an unbound control, changes nothing.
   virtual void TextFromTextEntry(const char* text);
   void SetTextEntryLength(int length) { mTextEntryLength = length; }
   int GetTextEntryLength() const { return mTextEntryLength; }

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kEllipsis = "\xE2\x80\xA6";  // U+2026
 // Sizes are tried in quarter pixels.
 constexpr double kSizeSteps = 4.0;
+// The least size, in pixels, that a number is set at to fit its box.
+constexpr int kSmallestNumberSize = 1;
 
 struct Placement {
   double x = 0.0, baseline = 0.0;
@@ -60,6 +62,24 @@ Placement PlaceAt(cairo_t* cr, const IText& style, double size, const char* text
   return Place(cr, style, text, rect);
 }
 
+// The largest size, in quarter pixels from lo to hi, at which the text lies
+// inside the box, or -1. The widths of hinted glyphs do not scale exactly,
+// so it is searched rather than computed.
+int LargestFit(cairo_t* cr, const IText& style, const char* text, const IRECT& rect, int lo,
+               int hi) {
+  int best = -1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    if (PlaceAt(cr, style, mid / kSizeSteps, text, rect).inside) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
 // Byte offsets at which the UTF-8 text can be cut, after the first
 // character and up to the whole text.
 std::vector<size_t> CutPoints(const std::string& s) {
@@ -75,7 +95,32 @@ std::string CutForm(const std::string& s, size_t end) {
   return head + kEllipsis;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+bool IsNumberText(const char* text) {
+  if (!text) return false;
+  const char* c = text;
+  if (*c == '-' || *c == '+') ++c;
+  bool digit = false, point = false;
+  for (; *c; ++c) {
+    if (IsDigit(*c)) {
+      digit = true;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digit) return false;
+  if (*c == '\0') return true;
+  // A unit after a space: letters and signs, no digits and no space.
+  if (*c != ' ' || c[1] == '\0') return false;
+  for (++c; *c; ++c)
+    if (*c == ' ' || IsDigit(*c)) return false;
+  return true;
+}
 
 void SelectTextFont(cairo_t* cr, const IText& style, double size) {
   cairo_select_font_face(cr, ResolveFontFamily(style.mFont).c_str(),
@@ -109,34 +154,28 @@ TextLayout LayOutText(cairo_t* cr, const IText& style, const char* text, const I
   Placement p = PlaceAt(cr, style, natural, text, rect);
   if (p.inside) return take(text, natural, p);
 
-  // The largest quarter-pixel size from the smallest legible one up that
-  // fits; the widths of hinted glyphs do not scale exactly, so it is
-  // searched rather than computed.
   const int lowest = static_cast<int>(std::ceil(natural * kMinFitScale * kSizeSteps));
-  int lo = lowest, hi = static_cast<int>(natural * kSizeSteps) - 1;
-  int best = -1;
-  while (lo <= hi) {
-    const int mid = (lo + hi) / 2;
-    if (PlaceAt(cr, style, mid / kSizeSteps, text, rect).inside) {
-      best = mid;
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
+  int best = LargestFit(cr, style, text, rect, lowest, static_cast<int>(natural * kSizeSteps) - 1);
+  // A number cut short reads as another number ("-6…" for "-60.0"), so it
+  // goes on shrinking instead, to whatever size it needs.
+  if (best < 0 && IsNumberText(text)) {
+    best = LargestFit(cr, style, text, rect, static_cast<int>(kSmallestNumberSize * kSizeSteps),
+                      lowest - 1);
+    if (best < 0) return out;  // a box too small for the number shows nothing
   }
   if (best >= 0) {
     const double size = best / kSizeSteps;
     return take(text, size, PlaceAt(cr, style, size, text, rect));
   }
 
-  // Too long even at the smallest size: keep the longest head that fits with
-  // an ellipsis after it.
+  // Words too long even at the smallest legible size: keep the longest head
+  // that fits with an ellipsis after it.
   const double size = lowest / kSizeSteps;
   const std::string whole(text);
   const std::vector<size_t> cuts = CutPoints(whole);
   int keep = -1;
-  lo = 0;
-  hi = static_cast<int>(cuts.size()) - 2;  // the last cut point is the whole text
+  int lo = 0;
+  int hi = static_cast<int>(cuts.size()) - 2;  // the last cut point is the whole text
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
     if (PlaceAt(cr, style, size, CutForm(whole, cuts[static_cast<size_t>(mid)]).c_str(), rect)

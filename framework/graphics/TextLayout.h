@@ -14,8 +14,11 @@ typedef struct _cairo cairo_t;
 //     alignment and moved the least needed to lie inside the box;
 //   - a wider or taller one is set smaller until it fits, down to
 //     kMinFitScale of its size, which stays legible;
-//   - one that fits not even then is cut at the end and closed with an
-//     ellipsis.
+//   - words that fit not even then are cut at the end and closed with an
+//     ellipsis;
+//   - a number (IsNumberText) is never cut, since its head reads as another
+//     number ("-6…" for "-60.0"): it is set as small as it must be to fit.
+//     Only a box too small for it at any size shows nothing.
 // Horizontally the ink keeps kSideMargin pixels free at each side, so that
 // texts in boxes that touch are parted by a gap that reads as a space
 // ("0.0 0.0", not "0.00.0").
@@ -32,6 +35,11 @@ struct TextLayout {
 
 inline constexpr int kSideMargin = 2;
 inline constexpr double kMinFitScale = 0.7;
+
+// Whether the text is a number as readouts and knobs print it: an optional
+// sign, digits with at most one decimal point, and optionally a space and a
+// unit ("-60.0", "60.", "-22.00 dB", "100 %").
+bool IsNumberText(const char* text);
 
 // Selects the style's face (resolved to an installed family), slant, weight,
 // anti-aliasing and the given size on cr.
