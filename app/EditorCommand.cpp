@@ -5,6 +5,7 @@
 #include "app/AudioReader.h"
 #include "app/Command.h"
 #include "app/CommandArgs.h"
+#include "app/FileCollisions.h"
 #include "app/PendingFiles.h"
 #include "app/Renderer.h"
 #include "app/SettingOptions.h"
@@ -29,7 +30,10 @@ const char* const kEditorUsage =
     "an install puts them (../share/ferromantle/resources/img from the command);\n"
     "a missing or unreadable image is an error that names it. OUT.png and the\n"
     "--save-* files are all written or none: they go to temporary files first\n"
-    "and take their places together at the end, as for render. Errors exit with\n"
+    "and take their places together at the end, as for render. OUT.png, the\n"
+    "--input file and the --save-* files must be different files (a character\n"
+    "device such as /dev/null excepted); names that lead to one file exit with\n"
+    "status 2, naming both, before anything is read or written. Errors exit with\n"
     "status 2 and say what failed and why. '--' ends the options.\n";
 
 namespace {
@@ -84,6 +88,16 @@ int RunEditor(const std::vector<std::string>& args) {
   if (files.empty()) return UsageError("editor: the output file is missing (try --help)");
   if (files.size() > 1) return UsageError("editor: more than one output file");
   const std::string& out = files[0];
+  {
+    // The picture never replaces the audio it shows: --input is read in
+    // full, but a PNG over it would only be a slip.
+    std::vector<NamedFile> named;
+    if (!input.empty()) named.push_back({"--input", input, NamedFile::kInput});
+    named.push_back({"OUT.png", out, NamedFile::kOutput});
+    for (NamedFile& save : SavedSettingFiles(options.source)) named.push_back(std::move(save));
+    if (const std::string clash = FindCollidingFiles(named); !clash.empty())
+      return UsageError("editor: " + clash);
+  }
 
   std::string error;
   std::vector<std::string> warnings;

@@ -1,5 +1,7 @@
 #include "app/PendingFiles.h"
 
+#include "framework/plug/TemporaryFiles.h"
+
 bool PendingFiles::Prepare(const std::string& path, const void* data, size_t size,
                            std::string& error) {
   auto file = std::make_unique<ReplacingFile>();
@@ -10,6 +12,7 @@ bool PendingFiles::Prepare(const std::string& path, const void* data, size_t siz
 }
 
 bool PendingFiles::CommitAll(std::string& error) {
+  TemporaryFileSignalsHeld held;
   for (auto& file : mFiles)
     if (!file->Commit(error)) return false;
   mFiles.clear();

@@ -8,11 +8,13 @@
 #include "app/AudioReader.h"
 #include "app/CommandArgs.h"
 #include "app/Command.h"
+#include "app/FileCollisions.h"
 #include "app/ParamLookup.h"
 #include "app/PendingFiles.h"
 #include "app/SettingOptions.h"
 #include "app/Renderer.h"
 #include "framework/host/PluginHost.h"
+#include "framework/plug/TemporaryFiles.h"
 #include "plugin/Ferromantle.h"
 
 const char* const kRenderUsage =
@@ -30,10 +32,17 @@ const char* const kRenderUsage =
     "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
     "to temporary files beside them and put in place together at the end, so a\n"
     "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
-    "was and no temporary file behind. A link is written through (the file it\n"
-    "leads to is replaced), a replaced file keeps its mode and owner, and a\n"
-    "device or a named pipe is written directly. Errors exit with status 2 and\n"
-    "name the file and the reason. '--' ends the options.\n"
+    "was and no temporary file behind; a signal that comes while they are put in\n"
+    "place waits until all of them are. A full disk or a file size limit fails\n"
+    "the run like any other write (\"cannot write 'OUT': File too large\"). A\n"
+    "link is written through (the file it leads to is replaced), a replaced file\n"
+    "keeps its mode and owner, and a device or a named pipe is written directly.\n"
+    "OUT may be IN (IN is read through before OUT replaces it), but no two\n"
+    "outputs may be one file and no save may be IN: names that lead to one file\n"
+    "(by links, hard links or different spellings) exit with status 2, naming\n"
+    "both, before anything is read or written. Only a character device such as\n"
+    "/dev/null may take several outputs. Errors exit with status 2 and name the\n"
+    "file and the reason. '--' ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -41,15 +50,24 @@ const char* const kRenderUsage =
 
 namespace {
 
+// The progress bar is drawn over itself on one line, which is cleared when
+// the render is done; an error before that goes on a line of its own.
+bool gProgressLineOpen = false;
+
 void ShowProgress(double share) {
   const int width = 40, filled = static_cast<int>(share * width + 0.5);
   std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
                width - filled, "", static_cast<int>(share * 100.0 + 0.5));
-  if (share >= 1.0) std::fputs("\r\033[K", stderr);
+  gProgressLineOpen = share < 1.0;
+  if (!gProgressLineOpen) std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
 }
 
-int Fail(const std::string& message) { return UsageError(message); }
+int Fail(const std::string& message) {
+  if (gProgressLineOpen) std::fputc('\n', stderr);
+  gProgressLineOpen = false;
+  return UsageError(message);
+}
 
 }  // namespace
 
@@ -76,6 +94,12 @@ int RunRender(const std::vector<std::string>& args) {
   });
   if (status >= 0) return status;
   if (files.size() != 2) return Fail("render: needs an input and an output file (try --help)");
+  {
+    std::vector<NamedFile> named = {{"IN", files[0], NamedFile::kInput},
+                                    {"OUT", files[1], NamedFile::kOutputOverInput}};
+    for (NamedFile& save : SavedSettingFiles(options.source)) named.push_back(std::move(save));
+    if (const std::string clash = FindCollidingFiles(named); !clash.empty()) return Fail("render: " + clash);
+  }
 
   {
     // The setting is tried before any audio is read or output written.
@@ -105,7 +129,13 @@ int RunRender(const std::vector<std::string>& args) {
     return Fail("render: " + error);
   PendingFiles saves;
   if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);
-  if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
+  {
+    // A terminating signal waits until every output has taken its place,
+    // then ends the run with nothing left to remove: it never falls between
+    // OUT and the saves.
+    TemporaryFileSignalsHeld held;
+    if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
+  }
   std::printf("%s\n", SummaryLine(summary).c_str());
   return kExitOk;
 }

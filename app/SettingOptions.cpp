@@ -130,6 +130,14 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
   return true;
 }
 
+std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options) {
+  std::vector<NamedFile> files;
+  for (const ValueOption& o : kValueOptions)
+    if (o.flag.rfind("--save-", 0) == 0 && !(options.*o.field).empty())
+      files.push_back({std::string(o.flag), options.*o.field, NamedFile::kOutput});
+  return files;
+}
+
 bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, PendingFiles& files,
                          std::string& error) {
   Ferromantle& plug = PlugOf(host);

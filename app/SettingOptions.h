@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileCollisions.h"
 #include "app/ParamLookup.h"
 #include "app/PendingFiles.h"
 
@@ -38,6 +39,10 @@ bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& sett
 // refused says which kind of file it is not.
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error);
+
+// The files the --save-* options name, as outputs, for the run's check that
+// no two of its files are one (FindCollidingFiles).
+std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options);
 
 // Prepares the files the --save-* options ask for, from the host's setting;
 // the run commits them with its other outputs.

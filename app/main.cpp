@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +32,11 @@ int UsageError(const std::string& message) {
 bool IsHelpFlag(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int main(int argc, char** argv) {
+  // A write past the file size limit fails with EFBIG and is reported like
+  // a full disk, naming the file; left at its default, SIGXFSZ would end the
+  // run without a word. Ignored before the handlers are installed, which
+  // leave an ignored signal ignored.
+  std::signal(SIGXFSZ, SIG_IGN);
   // An interrupted save removes its temporary files on the way out.
   RemoveTemporaryFilesOnSignals();
   if (argc < 2) {

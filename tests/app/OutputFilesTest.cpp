@@ -186,18 +186,26 @@ TEST_F(OutputFiles, ARunKeepsAllItsOutputsOrNone) {
 }
 
 // A full disk (the file size limit stands in for it) fails the editor with
-// the reason and exit 2, and the old picture stays; a render likewise.
+// the reason and exit 2, and the old picture stays; a render likewise. The
+// command meets the limit as a shell starts it, with SIGXFSZ at its default.
 TEST_F(OutputFiles, AFailedWriteSaysWhyAndKeepsTheOldFile) {
-  for (const char* args : {"editor pic.png", "render in.wav out.wav"}) {
+  std::signal(SIGXFSZ, SIG_DFL);  // inherited by the shell and the command
+  for (const char* args : {"editor pic.png --save-fxp p.fxp", "render in.wav out.wav --save-state s.bin"}) {
     SCOPED_TRACE(args);
     Put(Path("pic.png"), "old picture");
     Put(Path("out.wav"), "old audio");
-    const std::string target = std::string(args).find("editor") == 0 ? "pic.png" : "out.wav";
-    EXPECT_EQ(Run(args, FERROMANTLE_BIN, "trap '' XFSZ; ulimit -f 4;"), 2);
-    EXPECT_NE(mStderr.find("cannot write '" + target + "': File too large"), std::string::npos) << mStderr;
+    Put(Path("p.fxp"), "old program");
+    Put(Path("s.bin"), "old state");
+    const bool editor = std::string(args).find("editor") == 0;
+    const std::string target = editor ? "pic.png" : "out.wav";
+    EXPECT_EQ(Run(args, FERROMANTLE_BIN, "ulimit -f 4;"), 2);
+    EXPECT_EQ(mStderr, std::string("ferromantle: ") + (editor ? "editor" : "render") + ": cannot write '" +
+                           target + "': File too large\n");
     EXPECT_EQ(Get(Path("pic.png")), "old picture");
     EXPECT_EQ(Get(Path("out.wav")), "old audio");
-    EXPECT_EQ(Names(), (std::set<std::string>{"in.wav", "out.wav", "pic.png"}));
+    EXPECT_EQ(Get(Path("p.fxp")), "old program");
+    EXPECT_EQ(Get(Path("s.bin")), "old state");
+    EXPECT_EQ(Names(), (std::set<std::string>{"in.wav", "out.wav", "pic.png", "p.fxp", "s.bin"}));
   }
 }
 

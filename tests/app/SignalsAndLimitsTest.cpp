@@ -1,0 +1,142 @@
+// How a run ends when the world interferes: a terminating signal while the
+// outputs take their places waits until every one of them has, and a file
+// size limit (standing in for a full disk) fails the write with its reason,
+// on a line of its own after the progress bar, with every old file kept.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/app/ChildCommand.h"
+#include "tests/app/TempFolderTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SignalsAndLimits : public TempFolderTest {
+ protected:
+  void WriteTone(const std::string& name, long frames) {
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 48000;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    std::vector<float> s(size_t(frames) * 2);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = float(1.2 * std::sin(0.01 * double(i / 2)));
+    SNDFILE* f = sf_open(Path(name).c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_float(f, s.data(), frames);
+    sf_close(f);
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  void PutAll(const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(mDir)) names.insert(e.path().filename().string());
+    return names;
+  }
+  int Run(const std::vector<std::string>& args, const std::function<void()>& prepare,
+          const std::vector<std::string>& env = {}) {
+    const int status = RunCommand(mDir, args, mDir + ".out", mDir + ".err", prepare, env);
+    mStderr = Get(mDir + ".err");
+    fs::remove(mDir + ".out");
+    fs::remove(mDir + ".err");
+    return status;
+  }
+
+  std::string mStderr;
+};
+
+// The signal is raised inside the first rename (the test's preloaded
+// library): it is taken once every output is new, and finds no temporary
+// file left to remove.
+TEST_F(SignalsAndLimits, ASignalWhileTheOutputsTakeTheirPlacesWaitsForAllOfThem) {
+  WriteTone("in.wav", 4800);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> outputs;
+    int signal;
+  };
+  const Case cases[] = {
+      {{"render", "in.wav", "out.wav", "--save-state", "s.bin", "--save-fxp", "p.fxp", "--save-text", "t.txt"},
+       {"out.wav", "s.bin", "p.fxp", "t.txt"},
+       SIGTERM},
+      {{"render", "in.wav", "out.wav", "--save-text", "t.txt"}, {"out.wav", "t.txt"}, SIGHUP},
+      {{"editor", "pic.png", "--save-state", "s.bin", "--save-fxp", "p.fxp"}, {"pic.png", "s.bin", "p.fxp"}, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + ", signal " + std::to_string(c.signal));
+    std::map<std::string, std::string> old;
+    for (const std::string& name : c.outputs) old[name] = "old " + name;
+    PutAll(old);
+    const int sig = c.signal;
+    const int status = Run(c.args, [sig] { std::signal(sig, SIG_DFL); },
+                           {"LD_PRELOAD=" SIGNAL_AT_FIRST_RENAME, "FERRO_SIGNAL_AT_RENAME=" + std::to_string(sig),
+                            "ASAN_OPTIONS=verify_asan_link_order=0"});
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status) << ": " << mStderr;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    for (const std::string& name : c.outputs) {
+      const std::string now = Get(Path(name));
+      EXPECT_NE(now, old[name]) << name << " was left old";
+      EXPECT_GT(now.size(), 100u) << name;
+    }
+    std::set<std::string> expected(c.outputs.begin(), c.outputs.end());
+    expected.insert("in.wav");
+    EXPECT_EQ(Names(), expected);
+    for (const std::string& name : c.outputs) fs::remove(Path(name));
+  }
+}
+
+// The limit is set in the child and SIGXFSZ left at its default, as a shell
+// with `ulimit -f` starts the command: the write fails and says why. On a
+// terminal the error follows the progress bar on a line of its own.
+TEST_F(SignalsAndLimits, AFileSizeLimitFailsTheWriteWithItsReason) {
+  WriteTone("in.wav", 48000 * 5);  // about 1.9 MB to write
+  const std::map<std::string, std::string> old = {{"out.wav", "old audio"}, {"s.bin", "old state"}};
+  auto limited = [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const std::vector<std::string> args = {"render", "in.wav", "out.wav", "--save-state", "s.bin"};
+
+  PutAll(old);
+  const int status = Run(args, limited);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write 'out.wav': File too large\n");
+  for (const auto& [name, bytes] : old) EXPECT_EQ(Get(Path(name)), bytes) << name;
+  EXPECT_EQ(Names(), (std::set<std::string>{"in.wav", "out.wav", "s.bin"}));
+
+  std::string screen;
+  const int onTerminal = RunCommandOnTerminal(mDir, args, screen, limited);
+  ASSERT_TRUE(WIFEXITED(onTerminal)) << "ended by signal " << WTERMSIG(onTerminal);
+  EXPECT_EQ(WEXITSTATUS(onTerminal), 2);
+  // The bar was drawn, stopped short of its end, and the error starts a line.
+  EXPECT_NE(screen.find("\r[#"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("100%"), std::string::npos) << screen;
+  const std::string message = "ferromantle: render: cannot write 'out.wav': File too large\r\n";
+  ASSERT_GT(screen.size(), message.size()) << screen;
+  EXPECT_EQ(screen.substr(screen.size() - message.size()), message) << screen;
+  EXPECT_EQ(screen[screen.size() - message.size() - 1], '\n') << screen;
+  for (const auto& [name, bytes] : old) EXPECT_EQ(Get(Path(name)), bytes) << name;
+  EXPECT_EQ(Names(), (std::set<std::string>{"in.wav", "out.wav", "s.bin"}));
+}
+
+}  // namespace
