@@ -20,6 +20,9 @@ struct Audio {
 // Writes the destination through a ReplacingFile (framework/plug), so that a
 // failed or interrupted write never leaves a truncated file or destroys an
 // existing one, a link is written through and a device written directly.
+// Every format goes to a pipe or a descriptor: one that libsndfile cannot
+// write in order is made in full in an unnamed temporary file and copied
+// through when the writer commits.
 // Samples beyond full scale are clipped in integer formats and kept in float
 // ones.
 class AudioWriter {

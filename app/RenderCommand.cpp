@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,16 +25,28 @@ const char* const kRenderUsage =
     "reduction (the largest drop of the output's peak below the input's over\n"
     "windows of 1024 frames).\n"
     "The file streams through a block at a time: a render of any length takes\n"
-    "the same memory, and a FLAC stream whose header leaves the length open\n"
-    "renders what it holds. Files of 32-bit integers or 64-bit floats are\n"
-    "processed in 64-bit precision, the others in 32-bit float.\n"
+    "the same memory. IN may be a pipe, a FIFO or /dev/stdin: a stream renders\n"
+    "what arrives, the length in its header taken as a bound only (sox writes\n"
+    "the largest it can hold; a FLAC stream leaves it open). A format whose\n"
+    "length the audio library estimates (MP3, Ogg) renders all that decodes; a\n"
+    "regular file of another format that holds fewer frames than the library\n"
+    "finds in its header (a FLAC file cut short) is refused. Files of 32-bit\n"
+    "integers or 64-bit floats are processed in 64-bit precision, the others in\n"
+    "32-bit float.\n"
     "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
     "to temporary files beside them and put in place together at the end, so a\n"
     "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
     "was and no temporary file behind. A link is written through (the file it\n"
     "leads to is replaced), a replaced file keeps its mode and owner, and a\n"
-    "device or a named pipe is written directly. Errors exit with status 2 and\n"
-    "name the file and the reason. '--' ends the options.\n"
+    "device or a named pipe is written directly. /dev/stdout, /dev/stderr,\n"
+    "/dev/fd/N and /proc/self/fd/N write through that descriptor as the caller\n"
+    "opened it: an appending one appends, and the file behind it is never\n"
+    "replaced. Every format goes to a pipe or a descriptor: FLAC, Ogg and AU\n"
+    "stream as they are made; the others, whose header is completed at the end,\n"
+    "are made in full in an unnamed temporary file in TMPDIR (else /tmp) and\n"
+    "copied through at the end. When an output is the standard output, the\n"
+    "summary line goes to stderr. Errors exit with status 2 and name the file\n"
+    "and the reason. '--' ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -50,6 +63,14 @@ void ShowProgress(double share) {
 }
 
 int Fail(const std::string& message) { return UsageError(message); }
+
+// The path leads to the file or pipe the standard output is (/dev/stdout,
+// or the same file by name); a terminal or another device is not counted.
+bool IsStandardOutput(const std::string& path) {
+  struct stat out {}, named {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         !S_ISCHR(out.st_mode) && out.st_dev == named.st_dev && out.st_ino == named.st_ino;
+}
 
 }  // namespace
 
@@ -106,6 +127,11 @@ int RunRender(const std::vector<std::string>& args) {
   PendingFiles saves;
   if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);
   if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
-  std::printf("%s\n", SummaryLine(summary).c_str());
+  // The summary never mixes with an output written to the standard output.
+  bool outputsToStdout = false;
+  for (const std::string* path : {&files[1], &options.source.saveState, &options.source.saveFxp,
+                                  &options.source.saveText})
+    outputsToStdout = outputsToStdout || (!path->empty() && IsStandardOutput(*path));
+  std::fprintf(outputsToStdout ? stderr : stdout, "%s\n", SummaryLine(summary).c_str());
   return kExitOk;
 }
