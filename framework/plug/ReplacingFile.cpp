@@ -90,11 +90,15 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
   (void)::fchmod(fd, mode);
 }
 
-// An unnamed file in TMPDIR (else /tmp): it has no name to leave behind,
-// whatever ends the process. Answers the descriptor, or -1 with errno set.
-int OpenUnnamedFile() {
+// The folder for temporary files that belong to no folder of their own.
+std::string TemporaryFolder() {
   const char* dir = std::getenv("TMPDIR");
-  const std::string folder = dir && *dir ? dir : "/tmp";
+  return dir && *dir ? dir : "/tmp";
+}
+
+// An unnamed file in the folder: it has no name to leave behind, whatever
+// ends the process. Answers the descriptor, or -1 with errno set.
+int OpenUnnamedFile(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   // A file system without unnamed files: a named one, removed at once.
@@ -224,8 +228,9 @@ bool ReplacingFile::OpenDescriptor(int descriptor, std::string& error) {
 
 bool ReplacingFile::Spool(std::string& error) {
   if (!mDirect || mFd < 0 || mFinished || mOutFd >= 0) return Fail(error, "the file is not open");
-  const int spool = OpenUnnamedFile();
-  if (spool < 0) return Fail(error, "no temporary file: " + Reason(errno));
+  const std::string folder = TemporaryFolder();
+  const int spool = OpenUnnamedFile(folder);
+  if (spool < 0) return Fail(error, "no temporary file in '" + folder + "': " + Reason(errno));
   mOutFd = mFd;
   mFd = spool;
   return true;

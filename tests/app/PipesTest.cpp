@@ -4,13 +4,18 @@
 // renders all that decodes, and the setting's files come from pipes too.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,6 +171,12 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
   EXPECT_EQ(Bash("$F render in.wav /dev/fd/9"), 2);
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/9': descriptor 9 is not open\n");
   EXPECT_TRUE(Slurp(Path("in.wav")) == original);
+  // Without a folder for the temporary file, nothing reaches the descriptor.
+  std::ofstream(Path("app.log")) << "a log line\n";
+  EXPECT_EQ(Bash("TMPDIR=gone $F render in.wav /dev/fd/3 3>>app.log"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': no temporary file in 'gone': "
+                     "No such file or directory\n");
+  EXPECT_EQ(Slurp(Path("app.log")), "a log line\n");
 }
 
 // A WAV's or an AIFF's header in a pipe gives the largest length it can
@@ -289,6 +300,52 @@ TEST_F(Pipes, SettingFilesComeFromPipes) {
     Bash("head -c " + std::to_string(l.size) + " /dev/zero | $F render in.wav out.wav " + l.flag + " /dev/stdin");
     EXPECT_EQ(mStderr.find("larger than"), std::string::npos) << mStderr;
   }
+}
+
+// The peak memory of a render that reads its input from a pipe fed with
+// the file and writes to the standard output, a file here (so the output
+// takes the way through the unnamed temporary file); -1 when it fails.
+long PeakKiBThroughPipes(const std::string& input, const std::string& output) {
+  malloc_trim(0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(120);
+    if (fork() == 0) {
+      close(fds[0]);
+      const int in = open(input.c_str(), O_RDONLY);
+      char buffer[65536];
+      for (ssize_t n; in >= 0 && (n = read(in, buffer, sizeof buffer)) > 0;)
+        if (write(fds[1], buffer, size_t(n)) != n) break;
+      _exit(0);
+    }
+    close(fds[1]);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    close(out);
+    std::freopen("/dev/null", "w", stderr);
+    execl(FERROMANTLE_BIN, FERROMANTLE_BIN, "render", "/dev/stdin", "/dev/stdout", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return ru.ru_maxrss;
+}
+
+TEST_F(Pipes, MemoryDoesNotGrowWithTheStreamsLength) {
+  for (const int seconds : {1, 40})
+    ASSERT_TRUE(Write(Path(std::to_string(seconds) + ".wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000L * seconds));
+  const long shortPeak = PeakKiBThroughPipes(Path("1.wav"), Path("1-out.wav"));
+  const long longPeak = PeakKiBThroughPipes(Path("40.wav"), Path("40-out.wav"));
+  ASSERT_GT(shortPeak, 0);
+  ASSERT_GT(longPeak, 0);
+  EXPECT_EQ(Read(Path("40-out.wav")).Frames(), 48000L * 40);
+  // Held whole, the 40 s would take 11 MiB for each copy of its samples.
+  EXPECT_LT(longPeak - shortPeak, 4 * 1024) << shortPeak << " KiB for 1 s, " << longPeak << " KiB for 40 s";
 }
 
 }  // namespace
