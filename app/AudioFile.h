@@ -20,6 +20,9 @@ struct Audio {
 // Writes the destination through a ReplacingFile (framework/plug), so that a
 // failed or interrupted write never leaves a truncated file or destroys an
 // existing one, a link is written through and a device written directly.
+// Every format goes to a pipe or a descriptor: one that libsndfile cannot
+// write in order is made in full in an unnamed temporary file and copied
+// through when the writer commits.
 // Samples beyond full scale are clipped in integer formats and kept in float
 // ones.
 class AudioWriter {
@@ -41,6 +44,9 @@ class AudioWriter {
   bool Finish(std::string& error);
   // Finishes when not yet done and puts the file in the destination's place.
   bool Commit(std::string& error);
+  // The destination is a pipe, a device or a descriptor, written (or copied
+  // to) in order rather than renamed into place.
+  bool WritesDirectly() const { return mFile.WritesDirectly(); }
 
  private:
   void Abandon();

@@ -14,6 +14,21 @@ namespace {
 sf_count_t ReadSome(SNDFILE* f, float* to, sf_count_t frames) { return sf_readf_float(f, to, frames); }
 sf_count_t ReadSome(SNDFILE* f, double* to, sf_count_t frames) { return sf_readf_double(f, to, frames); }
 
+// The formats whose frame count libsndfile works out from the bit rate or
+// the last page's position rather than reads from the header.
+bool LengthIsEstimated(int format) {
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
+    return true;
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 AudioReader::~AudioReader() { Close(); }
@@ -22,6 +37,7 @@ void AudioReader::Close() {
   if (mFile) sf_close(mFile);
   mFile = nullptr;
   mIO.reset();
+  mStream.reset();
   if (mFd >= 0) close(mFd);
   mFd = -1;
 }
@@ -31,8 +47,9 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mPath = path;
   mInfo = {};
   mRead = 0;
-  // A regular file is read in large pieces; a pipe or a device is
-  // left to libsndfile, which knows how to read what cannot seek.
+  // A regular file is read in large pieces; a pipe or a device through a
+  // reader that keeps the stream's first bytes for the seeks libsndfile
+  // makes there.
   mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (mFd < 0 || fstat(mFd, &st) != 0) {
@@ -45,14 +62,18 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     Close();
     return false;
   }
-  if (S_ISREG(st.st_mode)) {
+  const bool regular = S_ISREG(st.st_mode);
+  if (regular) {
     mIO = std::make_unique<SoundFileIO>(mFd);
     mFile = sf_open_virtual(mIO->Callbacks(), SFM_READ, &mInfo, mIO.get());
   } else {
-    mFile = sf_open_fd(mFd, SFM_READ, &mInfo, SF_FALSE);
+    mStream = std::make_unique<StreamSoundIO>(mFd);
+    mFile = sf_open_virtual(mStream->Callbacks(), SFM_READ, &mInfo, mStream.get());
   }
   if (!mFile) {
-    error = "cannot read '" + path + "': " + SoundFileReason(nullptr);
+    error = "cannot read '" + path + "': " +
+            (mStream && mStream->FailedErrno() ? std::strerror(mStream->FailedErrno())
+                                               : SoundFileReason(nullptr));
     Close();
     return false;
   }
@@ -63,8 +84,13 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     return false;
   }
   // libsndfile gives the largest count for a stream whose header leaves the
-  // length open.
-  mKnownLength = mInfo.frames >= 0 && mInfo.frames != SF_COUNT_MAX;
+  // length open. A stream's header can only bound its length: an encoder
+  // writing to a pipe cannot go back to fill it in, and puts the largest
+  // it can hold (sox) or none. A compressed format's count is libsndfile's
+  // estimate.
+  const bool given = mInfo.frames >= 0 && mInfo.frames != SF_COUNT_MAX;
+  mEstimated = given && (!regular || LengthIsEstimated(mInfo.format));
+  mKnownLength = given && !mEstimated;
   return true;
 }
 
@@ -96,7 +122,15 @@ long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& erro
   }
   mRead += got;
   if (got < frames) {
-    if (sf_error(mFile) != SF_ERR_NO_ERROR) {
+    if (mStream && mStream->FailedErrno()) {
+      error = "cannot read '" + mPath + "': " + std::strerror(mStream->FailedErrno());
+      return -1;
+    }
+    // A stream cut off in the middle of a frame (an encoder stopped) ends
+    // in an error of the decoder once the last bytes are in: what decoded
+    // before is what the stream holds.
+    const bool cutStream = mStream && mStream->Ended();
+    if (sf_error(mFile) != SF_ERR_NO_ERROR && !cutStream) {
       error = "cannot read '" + mPath + "': " + SoundFileReason(mFile);
       return -1;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/SoundFileIO.h"
+#include "app/StreamSoundIO.h"
 
 // An audio file read a piece at a time, so that a file of any length needs
 // no more memory than the pieces. Interleaved frames, in 32-bit float where
@@ -25,13 +26,19 @@ class AudioReader {
   int SampleRate() const { return mInfo.samplerate; }
   int Format() const { return mInfo.format; }  // libsndfile's major format and subtype
   // The length the header gives, or -1 where it gives none (a FLAC stream
-  // written through a pipe): such a file holds what it holds.
+  // written through a pipe) or only bounds it (any stream read from a pipe)
+  // or libsndfile estimates it (MP3, Ogg): such a file holds what it
+  // holds, and renders all that decodes.
   long long Frames() const { return mKnownLength ? mInfo.frames : -1; }
+  // The length to expect, for a progress report: the header's, or the
+  // estimate; -1 where there is neither.
+  long long ExpectedFrames() const { return mKnownLength || mEstimated ? mInfo.frames : -1; }
   // Samples that 32-bit float would round.
   bool HoldsMoreThanFloat() const;
 
   // Up to frames frames; fewer only at the end. -1 with a reason when the
-  // file cannot be read or holds fewer frames than its header gives.
+  // file cannot be read or holds fewer frames than its header gives (a
+  // regular file of a format that gives its length, cut short).
   long Read(float* interleaved, long frames, std::string& error);
   long Read(double* interleaved, long frames, std::string& error);
 
@@ -41,9 +48,11 @@ class AudioReader {
   void Close();
   std::string mPath;
   int mFd = -1;
-  std::unique_ptr<SoundFileIO> mIO;  // a regular file's reads, gathered
+  std::unique_ptr<SoundFileIO> mIO;        // a regular file's reads, gathered
+  std::unique_ptr<StreamSoundIO> mStream;  // a pipe's or a device's
   SNDFILE* mFile = nullptr;
   SF_INFO mInfo{};
   bool mKnownLength = false;
+  bool mEstimated = false;
   long long mRead = 0;
 };

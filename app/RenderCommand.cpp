@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,9 +27,14 @@ const char* const kRenderUsage =
     "reduction (the largest drop of the output's peak below the input's over\n"
     "windows of 1024 frames).\n"
     "The file streams through a block at a time: a render of any length takes\n"
-    "the same memory, and a FLAC stream whose header leaves the length open\n"
-    "renders what it holds. Files of 32-bit integers or 64-bit floats are\n"
-    "processed in 64-bit precision, the others in 32-bit float.\n"
+    "the same memory. IN may be a pipe, a FIFO or /dev/stdin: a stream renders\n"
+    "what arrives, the length in its header taken as a bound only (sox writes\n"
+    "the largest it can hold; a FLAC stream leaves it open). A format whose\n"
+    "length the audio library estimates (MP3, Ogg) renders all that decodes; a\n"
+    "regular file of another format that holds fewer frames than the library\n"
+    "finds in its header (a FLAC file cut short) is refused. Files of 32-bit\n"
+    "integers or 64-bit floats are processed in 64-bit precision, the others in\n"
+    "32-bit float.\n"
     "A run keeps all its outputs or none: OUT and the --save-* files are written\n"
     "to temporary files beside them and put in place together at the end, so a\n"
     "failed or interrupted run (SIGINT, SIGTERM) leaves every existing file as it\n"
@@ -37,6 +43,13 @@ const char* const kRenderUsage =
     "the run like any other write (\"cannot write 'OUT': File too large\"). A\n"
     "link is written through (the file it leads to is replaced), a replaced file\n"
     "keeps its mode and owner, and a device or a named pipe is written directly.\n"
+    "/dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N write through that\n"
+    "descriptor as the caller opened it: an appending one appends, and the file\n"
+    "behind it is never replaced. Every format goes to a pipe or a descriptor:\n"
+    "FLAC, Ogg and AU stream as they are made; the others, whose header is\n"
+    "completed at the end, are made in full in an unnamed temporary file in\n"
+    "TMPDIR (else /tmp) and copied through at the end. When an output is the\n"
+    "standard output, the summary line goes to stderr.\n"
     "OUT may be IN (IN is read through before OUT replaces it), but no two\n"
     "outputs may be one file and no save may be IN: names that lead to one file\n"
     "(by links, hard links or different spellings) exit with status 2, naming\n"
@@ -67,6 +80,14 @@ int Fail(const std::string& message) {
   if (gProgressLineOpen) std::fputc('\n', stderr);
   gProgressLineOpen = false;
   return UsageError(message);
+}
+
+// The path leads to the file or pipe the standard output is (/dev/stdout,
+// or the same file by name); a terminal or another device is not counted.
+bool IsStandardOutput(const std::string& path) {
+  struct stat out {}, named {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         !S_ISCHR(out.st_mode) && out.st_dev == named.st_dev && out.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -129,13 +150,23 @@ int RunRender(const std::vector<std::string>& args) {
     return Fail("render: " + error);
   PendingFiles saves;
   if (!PrepareSavedSetting(host, options.source, saves, error)) return Fail("render: " + error);
+  // An OUT written to a pipe or a device cannot be taken back, and its copy
+  // may wait on a slow reader: it goes first, with the signals free. The
+  // files that take their places by renaming do so with a terminating signal
+  // held until every one has, so that it never falls between OUT and the
+  // saves and finds nothing left to remove.
+  const bool outWrittenDirectly = writer.WritesDirectly();
+  if (outWrittenDirectly && !writer.Commit(error)) return Fail("render: " + error);
   {
-    // A terminating signal waits until every output has taken its place,
-    // then ends the run with nothing left to remove: it never falls between
-    // OUT and the saves.
     TemporaryFileSignalsHeld held;
-    if (!writer.Commit(error) || !saves.CommitAll(error)) return Fail("render: " + error);
+    if ((!outWrittenDirectly && !writer.Commit(error)) || !saves.CommitAll(error))
+      return Fail("render: " + error);
   }
-  std::printf("%s\n", SummaryLine(summary).c_str());
+  // The summary never mixes with an output written to the standard output.
+  bool outputsToStdout = false;
+  for (const std::string* path : {&files[1], &options.source.saveState, &options.source.saveFxp,
+                                  &options.source.saveText})
+    outputsToStdout = outputsToStdout || (!path->empty() && IsStandardOutput(*path));
+  std::fprintf(outputsToStdout ? stderr : stdout, "%s\n", SummaryLine(summary).c_str());
   return kExitOk;
 }

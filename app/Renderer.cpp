@@ -283,9 +283,9 @@ bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const Rende
                 RenderSummary& summary, std::string& error,
                 const std::function<void(double)>& progress) {
   if (in.HoldsMoreThanFloat())
-    return Stream<double>(host, in, out, in.Channels(), in.SampleRate(), in.Frames(), options,
+    return Stream<double>(host, in, out, in.Channels(), in.SampleRate(), in.ExpectedFrames(), options,
                           summary, error, progress);
-  return Stream<float>(host, in, out, in.Channels(), in.SampleRate(), in.Frames(), options, summary,
+  return Stream<float>(host, in, out, in.Channels(), in.SampleRate(), in.ExpectedFrames(), options, summary,
                        error, progress);
 }
 

@@ -22,7 +22,10 @@ const char* const kSettingOptionsHelp =
     "                    keep the setting used as a host state, a program file\n"
     "                    or a text preset\n"
     "The setting is built in this order: state, preset, program, text, --set\n"
-    "(HPF and LPF first: the band switches exist only once a corner splits).\n";
+    "(HPF and LPF first: the band switches exist only once a corner splits).\n"
+    "A FILE to start from may be a pipe, a FIFO or a process substitution\n"
+    "(--text <(...)), read to its end, up to a file's limit (1 MiB; 64 KiB for\n"
+    "a text preset).\n";
 
 namespace {
 
@@ -38,6 +41,22 @@ constexpr ValueOption kValueOptions[] = {
 };
 
 Ferromantle& PlugOf(PluginHost& host) { return *static_cast<Ferromantle*>(host.Plug()); }
+
+// Each file is read before any is applied, so that one that cannot be read
+// says why, apart from one that is read but refused.
+bool ReadSettingFiles(const SettingOptions& options, SettingOptions::Read& files, std::string& error) {
+  auto read = [&error](const std::string& path, size_t maxSize, std::vector<uint8_t>& to) {
+    if (path.empty()) return true;
+    std::string reason;
+    auto bytes = ReadFileBytes(path, maxSize, &reason, FileKinds::kStreamsToo);
+    if (!bytes) error = "cannot read '" + path + "': " + reason;
+    else to = std::move(*bytes);
+    return bytes.has_value();
+  };
+  return read(options.state, kMaxPresetFileSize, files.state) &&
+         read(options.fxp, kMaxPresetFileSize, files.fxp) &&
+         read(options.text, kMaxPresetTextBytes, files.text);
+}
 
 }  // namespace
 
@@ -64,8 +83,12 @@ OptionTaken TakeSettingOption(const std::vector<std::string>& args, size_t& i,
   return OptionTaken::kYes;
 }
 
-bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& settings,
+bool CheckSetting(SettingOptions& options, std::vector<ParamSetting>& settings,
                   std::string& error, std::vector<std::string>& warnings) {
+  auto files = std::make_shared<SettingOptions::Read>();
+  if (!ReadSettingFiles(options, *files, error)) return false;
+  options.read = std::move(files);
+
   PluginHost host(MakePlug);
   if (!host.Open()) {
     error = "the plug-in did not open";
@@ -84,18 +107,11 @@ bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& sett
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error) {
   Ferromantle& plug = PlugOf(host);
-  // Each file is read first, so that one that cannot be read says why,
-  // apart from one that is read but refused.
-  auto read = [&error](const std::string& path, size_t maxSize) {
-    std::string reason;
-    auto bytes = ReadFileBytes(path, maxSize, &reason);
-    if (!bytes) error = "cannot read '" + path + "': " + reason;
-    return bytes;
-  };
+  SettingOptions::Read readNow;
+  if (!options.read && !ReadSettingFiles(options, readNow, error)) return false;
+  const SettingOptions::Read& files = options.read ? *options.read : readNow;
   if (!options.state.empty()) {
-    auto bytes = read(options.state, kMaxPresetFileSize);
-    if (!bytes) return false;
-    if (!host.RestoreState(HostStateDictionary{{IPlugAU::kDataKey, std::move(*bytes)}})) {
+    if (!host.RestoreState(HostStateDictionary{{IPlugAU::kDataKey, files.state}})) {
       error = "cannot restore the state in '" + options.state + "' (not a state of this plug-in)";
       return false;
     }
@@ -104,20 +120,16 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
     error = "no preset named '" + options.preset + "' (see 'ferromantle presets')";
     return false;
   }
-  if (!options.fxp.empty()) {
-    const auto bytes = read(options.fxp, kMaxPresetFileSize);
-    if (!bytes) return false;
-    if (!plug.LoadProgramFromFXPBytes(bytes->data(), bytes->size())) {
-      error = "cannot load the program file '" + options.fxp + "' (not a program of this plug-in)";
-      return false;
-    }
+  if (!options.fxp.empty() &&
+      !plug.LoadProgramFromFXPBytes(files.fxp.data(), files.fxp.size())) {
+    error = "cannot load the program file '" + options.fxp + "' (not a program of this plug-in)";
+    return false;
   }
-  if (!options.text.empty()) {
-    if (!read(options.text, kMaxPresetTextBytes)) return false;
-    if (!(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFile(options.text))) {
-      error = "cannot load the text preset '" + options.text + "' (not a text preset of this plug-in)";
-      return false;
-    }
+  if (!options.text.empty() &&
+      !(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFileText(
+                                   std::string(files.text.begin(), files.text.end())))) {
+    error = "cannot load the text preset '" + options.text + "' (not a text preset of this plug-in)";
+    return false;
   }
   // The band switches, gains and solos exist only while a corner splits the
   // signal (the band logic resets them otherwise), so the corners go first

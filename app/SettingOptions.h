@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct SettingOptions {
   std::vector<std::string> assignments;  // NAME=VALUE, as given
   std::string state, preset, fxp, text;
   std::string saveState, saveFxp, saveText;
+  // The files' bytes, once CheckSetting has read them: each is read once,
+  // so that a pipe or a process substitution gives its bytes to every use.
+  struct Read {
+    std::vector<uint8_t> state, fxp, text;
+  };
+  std::shared_ptr<const Read> read;
 };
 
 enum class OptionTaken { kNo, kYes, kError };
@@ -28,13 +36,16 @@ OptionTaken TakeSettingOption(const std::vector<std::string>& args, size_t& i,
 // The option lines of the commands' help texts.
 extern const char* const kSettingOptionsHelp;
 
-// Resolves the assignments and tries the whole setting on a fresh instance,
-// so that a refused file or an unknown name is reported before any audio is
-// read or any output written. Warnings (clamped values) are added.
-bool CheckSetting(const SettingOptions& options, std::vector<ParamSetting>& settings,
+// Reads the setting's files (a regular file, a pipe or a device, up to the
+// size each kind may have), resolves the assignments and tries the whole
+// setting on a fresh instance, so that a refused file or an unknown name is
+// reported before any audio is read or any output written. Warnings
+// (clamped values) are added. The bytes read are kept in options.
+bool CheckSetting(SettingOptions& options, std::vector<ParamSetting>& settings,
                   std::string& error, std::vector<std::string>& warnings);
 
-// Applies the setting to an opened and initialised host. A file that
+// Applies the setting to an opened and initialised host, from the bytes
+// CheckSetting kept or, without them, from the files read now. A file that
 // cannot be read answers "cannot read 'FILE': REASON"; one that is read but
 // refused says which kind of file it is not.
 bool ApplySetting(PluginHost& host, const SettingOptions& options,

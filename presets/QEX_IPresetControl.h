@@ -56,6 +56,9 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
   // What a text file save writes: the current setting as text, cleaned.
   std::string TextPresetForFile() const;
   bool LoadTextPresetFile(const std::string& path);
+  // What that load does with the file's text once read (a file read
+  // otherwise, such as a pipe).
+  bool LoadTextPresetFileText(std::string text);
   void LoadTextPresetClipboard();
   bool ApplyTextPreset(const std::string& text, const std::string& name);
   std::string ExtractPresetName(const std::string& text) const;

@@ -72,6 +72,14 @@ bool QEX_IPresetControl::LoadTextPresetFile(const std::string& path) {
     case ReadResult::kTooLarge: Post("Error Loading Preset"); return false;
     case ReadResult::kOk: break;
   }
+  return LoadTextPresetFileText(std::move(text));
+}
+
+bool QEX_IPresetControl::LoadTextPresetFileText(std::string text) {
+  if (text.size() > kMaxPresetTextBytes) {
+    Post("Error Loading Preset");
+    return false;
+  }
   CleanString(text, false);
   // The name inside only decides acceptance: a file preset is reported
   // under "preset" whatever it is called.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,33 +30,44 @@ class FileDescriptor {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxSize,
-                                                  std::string* reason) {
+                                                  std::string* reason, FileKinds kinds) {
   auto refuse = [reason](const std::string& why) {
     if (reason) *reason = why;
     return std::nullopt;
   };
   if (path.empty()) return refuse("no file name given");
-  // Non-blocking open, so that a FIFO named by mistake cannot hang the
-  // caller; it is then refused as not a regular file.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // Regular files only: a non-blocking open, so that a FIFO named by
+  // mistake cannot hang the caller before it is refused.
+  const bool regularOnly = kinds == FileKinds::kRegularOnly;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0)));
   if (fd.Get() < 0) return refuse(std::strerror(errno));
   struct stat st{};
   if (::fstat(fd.Get(), &st) != 0) return refuse(std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
-  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
-  if (static_cast<unsigned long long>(st.st_size) > maxSize)
-    return refuse("larger than " + std::to_string(maxSize) + " bytes");
+  const bool regular = S_ISREG(st.st_mode);
+  if (regularOnly && !regular) return refuse("not a regular file");
+  const std::string tooLarge = "larger than " + std::to_string(maxSize) + " bytes";
+  if (regular && static_cast<unsigned long long>(st.st_size) > maxSize) return refuse(tooLarge);
 
-  std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+  // A regular file is read to the size it gives; a pipe or a device to its
+  // end, one byte past the limit at most, so that a larger one is refused
+  // without being held.
+  std::vector<uint8_t> bytes(regular ? static_cast<size_t>(st.st_size) : std::min<size_t>(maxSize, 65536));
   size_t got = 0;
-  while (got < bytes.size()) {
+  for (;;) {
+    if (got == bytes.size()) {
+      if (regular || bytes.size() > maxSize) break;
+      bytes.resize(std::min(maxSize + 1, bytes.size() * 2 + 1));
+    }
     const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return refuse(std::strerror(errno));
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
+  if (!regular && got > maxSize) return refuse(tooLarge);
   bytes.resize(got);
+  if (!regular) return bytes;
   // A file that grew since fstat is refused rather than read in part.
   uint8_t extra = 0;
   ssize_t more;

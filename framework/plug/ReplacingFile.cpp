@@ -8,7 +8,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "framework/plug/DescriptorName.h"
 
 namespace {
 
@@ -29,9 +33,15 @@ std::string NameOf(const std::string& path) {
 }
 
 // Follows the links from path to the name of the file they lead to, which
-// need not exist yet. Answers 0 or an errno value.
-int FollowLinks(std::string& path) {
+// need not exist yet, or to the name of one of the process's descriptors
+// (then answered in descriptor; the kernel's link behind such a name leads
+// to the file the descriptor was opened on, which is not what it names).
+// Answers 0 or an errno value.
+int FollowLinks(std::string& path, int& descriptor) {
+  descriptor = -1;
   for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    descriptor = DescriptorNamed(path);
+    if (descriptor >= 0) return 0;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(st.st_mode)) return 0;
@@ -80,6 +90,33 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
   (void)::fchmod(fd, mode);
 }
 
+// The folder for temporary files that belong to no folder of their own.
+std::string TemporaryFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? dir : "/tmp";
+}
+
+// An unnamed file in the folder: it has no name to leave behind, whatever
+// ends the process. Answers the descriptor, or -1 with errno set.
+int OpenUnnamedFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  // A file system without unnamed files: a named one, removed at once.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    char name[kTemporaryNameSize];
+    MakeTemporaryName(name);
+    const std::string path = folder + "/" + name;
+    TemporaryFileSignalsHeld held;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
 bool WriteAll(int fd, const void* data, size_t size, int& error) {
   const auto* p = static_cast<const unsigned char*>(data);
   while (size > 0) {
@@ -115,6 +152,11 @@ bool ReplacingFile::Open(const std::string& target, std::string& error) {
   mDirect = mFinished = false;
   if (target.empty()) return Fail(error, "no file name given");
 
+  std::string path = target;
+  int descriptor = -1;
+  const int linkError = FollowLinks(path, descriptor);
+  if (descriptor >= 0) return OpenDescriptor(descriptor, error);
+
   // What the path leads to, links (the kernel's own magic links too) followed.
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -129,8 +171,7 @@ bool ReplacingFile::Open(const std::string& target, std::string& error) {
     return true;
   }
 
-  std::string path = target;
-  if (const int e = FollowLinks(path)) return Fail(error, Reason(e));
+  if (linkError) return Fail(error, Reason(linkError));
   if (exists) {
     struct stat found {};
     if (::stat(path.c_str(), &found) != 0 || found.st_dev != st.st_dev || found.st_ino != st.st_ino) {
@@ -172,6 +213,43 @@ bool ReplacingFile::Open(const std::string& target, std::string& error) {
   return true;
 }
 
+bool ReplacingFile::OpenDescriptor(int descriptor, std::string& error) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  const std::string which = "descriptor " + std::to_string(descriptor);
+  if (flags < 0) return Fail(error, which + " is not open");
+  if ((flags & O_ACCMODE) == O_RDONLY) return Fail(error, which + " is open only for reading");
+  // A copy of the caller's descriptor shares its offset and its flags: an
+  // appending one appends, one at an offset goes on from there.
+  mFd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (mFd < 0) return Fail(error, Reason(errno));
+  mDirect = true;
+  return true;
+}
+
+bool ReplacingFile::Spool(std::string& error) {
+  if (!mDirect || mFd < 0 || mFinished || mOutFd >= 0) return Fail(error, "the file is not open");
+  const std::string folder = TemporaryFolder();
+  const int spool = OpenUnnamedFile(folder);
+  if (spool < 0) return Fail(error, "no temporary file in '" + folder + "': " + Reason(errno));
+  mOutFd = mFd;
+  mFd = spool;
+  return true;
+}
+
+bool ReplacingFile::CopySpool(std::string& error) {
+  std::vector<char> buffer(size_t(1) << 18);
+  for (off_t at = 0;;) {
+    ssize_t n;
+    do n = ::pread(mFd, buffer.data(), buffer.size(), at);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return Fail(error, Reason(errno));
+    if (n == 0) return true;
+    int e = 0;
+    if (!WriteAll(mOutFd, buffer.data(), size_t(n), e)) return Fail(error, Reason(e));
+    at += n;
+  }
+}
+
 bool ReplacingFile::Write(const void* data, size_t size, std::string& error) {
   if (mFd < 0 || mFinished) return Fail(error, "the file is not open");
   if (size == 0) return true;
@@ -183,6 +261,11 @@ bool ReplacingFile::Write(const void* data, size_t size, std::string& error) {
 bool ReplacingFile::Finish(std::string& error) {
   if (mFinished) return true;
   if (mFd < 0) return Fail(error, "the file is not open");
+  // A spool is kept open for the copy at Commit.
+  if (mOutFd >= 0) {
+    mFinished = true;
+    return true;
+  }
   // A device or a pipe has nothing to flush (fsync refuses them).
   if (!mDirect && ::fsync(mFd) != 0) return Fail(error, Reason(errno));
   const int fd = mFd;
@@ -194,6 +277,12 @@ bool ReplacingFile::Finish(std::string& error) {
 
 bool ReplacingFile::Commit(std::string& error) {
   if (!Finish(error)) return false;
+  if (mOutFd >= 0) {
+    if (!CopySpool(error)) return false;
+    const int out = mOutFd;
+    mOutFd = -1;
+    if (::close(out) != 0 && errno != EINTR) return Fail(error, Reason(errno));
+  }
   if (!mDirect) {
     TemporaryFileSignalsHeld held;
     if (::renameat(mDirFd, mTempName, mDirFd, mName.c_str()) != 0) return Fail(error, Reason(errno));
@@ -207,6 +296,8 @@ bool ReplacingFile::Commit(std::string& error) {
 void ReplacingFile::CloseFile() {
   if (mFd >= 0) ::close(mFd);
   mFd = -1;
+  if (mOutFd >= 0) ::close(mOutFd);
+  mOutFd = -1;
 }
 
 void ReplacingFile::RemoveTemporary() {

@@ -17,6 +17,11 @@
 //   not grow with the target's, so any name the file system takes works.
 // - A device, a named pipe or anything else that is not a regular file is
 //   written directly, as a plain open would: there is nothing to keep.
+// - A name for one of the process's own descriptors (/dev/stdout,
+//   /dev/stderr, /dev/fd/N, /proc/self/fd/N; DescriptorName.h), given or
+//   reached through links, is written through that descriptor as the caller
+//   opened it: an appending one appends, and the file behind it is never
+//   replaced.
 // - A folder, or an existing file the process may not write, is refused.
 // - The temporary file is removed on every failure, by Abandon and the
 //   destructor, and by a terminating signal (TemporaryFiles.h).
@@ -33,11 +38,20 @@ class ReplacingFile {
   bool Open(const std::string& target, std::string& error);
   // The open file, for writers that take a descriptor (-1 when not open).
   int Descriptor() const { return mFd; }
+  // For a target written directly, before anything is written to it: the
+  // bytes go to an unnamed temporary file (in TMPDIR, else /tmp; it leaves
+  // no name behind, however the process ends) and are copied to the target
+  // in order at Commit. Descriptor() is then the temporary file's, a regular
+  // file that can seek, for writers that go back (a header completed at the
+  // end) where the target only takes bytes in order.
+  bool Spool(std::string& error);
   bool Write(const void* data, size_t size, std::string& error);
   // Makes what was written durable and closes the file; the target is still
-  // as it was. Nothing can fail after this but the rename of Commit.
+  // as it was. Nothing can fail after this but the rename of Commit (or, for
+  // a spooled target, its copy).
   bool Finish(std::string& error);
-  // Finishes when not yet done, then puts the file in the target's place.
+  // Finishes when not yet done, then puts the file in the target's place
+  // (or copies the spool to it).
   bool Commit(std::string& error);
   // Drops the temporary file (a direct write cannot be taken back).
   void Abandon();
@@ -50,6 +64,8 @@ class ReplacingFile {
 
  private:
   bool Fail(std::string& error, const std::string& reason);
+  bool OpenDescriptor(int descriptor, std::string& error);
+  bool CopySpool(std::string& error);
   void CloseFile();
   void RemoveTemporary();
 
@@ -57,6 +73,7 @@ class ReplacingFile {
   std::string mName;  // the replaced file's name in its folder
   int mDirFd = -1;    // that folder
   int mFd = -1;
+  int mOutFd = -1;    // a spooled target, which takes mFd's bytes at Commit
   int mSlot = -1;     // in the signal handler's list
   char mTempName[kTemporaryNameSize] = {};
   bool mDirect = false, mFinished = false;

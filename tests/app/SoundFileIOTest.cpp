@@ -1,6 +1,7 @@
 // The buffered descriptor under libsndfile behaves as the plain descriptor
 // would: the same bytes in the file, the same answers to reads, seeks and
-// lengths, and a failed write reported when the buffer goes out.
+// lengths, and a failed write reported when the buffer goes out. The
+// stream reader serves the seeks near a pipe's start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/SoundFileIO.h"
+#include "app/StreamSoundIO.h"
 
 #include "tests/app/TempFolderTest.h"
 
@@ -152,6 +155,72 @@ TEST_F(SoundFileIOTest, AFailedWriteIsReported) {
   EXPECT_TRUE(io.Failed());
   EXPECT_FALSE(io.Flush());
   close(fd);
+}
+
+// Over a pipe, the stream reader answers a script of seeks and reads as a
+// file of the same bytes would wherever it can: anywhere in the first
+// bytes, ahead among them, a step back in the window behind the last read,
+// and in order to the end. Far ahead, and behind the window, it answers
+// that the stream ends, and the reads in order that follow go on.
+TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksNearAPipesStart) {
+  const sf_count_t head = sf_count_t(StreamSoundIO::kHeadBytes);
+  const sf_count_t window = sf_count_t(StreamSoundIO::kWindowBytes);
+  const size_t total = size_t(head) * 3 + 12345;
+  auto byteAt = [](sf_count_t at) { return char((at * 7 + at / 251) & 0xff); };
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([&] {
+    std::vector<char> bytes(total);
+    for (size_t i = 0; i < total; ++i) bytes[i] = byteAt(sf_count_t(i));
+    for (size_t done = 0; done < total;) {
+      const ssize_t n = write(fds[1], bytes.data() + done, std::min<size_t>(total - done, 70000));
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    close(fds[1]);
+  });
+  StreamSoundIO io(fds[0]);
+  SF_VIRTUAL_IO* cb = io.Callbacks();
+  EXPECT_EQ(cb->get_filelen(&io), SF_COUNT_MAX);
+  EXPECT_EQ(cb->seek(0, SEEK_END, &io), -1);
+  struct Step {
+    sf_count_t at, bytes, answered;  // a seek to at, then a read
+  };
+  const sf_count_t far = sf_count_t(1) << 40;
+  const Step steps[] = {
+      {0, 12, 12},                    // the header
+      {0, 100, 100},                  // again from the start
+      {500000, 10, 10},               // ahead among the first bytes
+      {44, 1000, 1000},               // back to the start of the audio
+      {far, 4, 0},                    // far ahead: the stream ends there
+      {1044, head - 1044 + 5000, head - 1044 + 5000},  // in order past the first bytes
+      {head + 5000 - 300, 300, 300},  // a step back in the window
+      {head + 4000, 8000, 8000},      // and on in order
+      {head + 12000 + 4 * window, 10, 0},  // a gap after the first bytes: no
+      {head + 12000, window * 2, window * 2},
+      {head + 12000, 10, 0},          // behind the window: no
+      {head - 10, 10, 10},            // the first bytes are kept
+      {head + 12000 + 2 * window, sf_count_t(total), sf_count_t(total) - head - 12000 - 2 * window},
+  };
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    const Step& s = steps[k];
+    SCOPED_TRACE("step " + std::to_string(k));
+    EXPECT_EQ(cb->seek(s.at, SEEK_SET, &io), s.at);
+    std::vector<char> got(size_t(s.bytes));
+    const sf_count_t answered = cb->read(got.data(), s.bytes, &io);
+    EXPECT_EQ(answered, s.answered);
+    if (answered != s.answered) continue;
+    EXPECT_EQ(cb->tell(&io), s.at + s.answered);
+    for (sf_count_t i = 0; i < s.answered; ++i)
+      if (got[size_t(i)] != byteAt(s.at + i)) {
+        ADD_FAILURE() << "byte " << s.at + i;
+        break;
+      }
+  }
+  EXPECT_TRUE(io.Ended());
+  EXPECT_EQ(io.FailedErrno(), 0);
+  writer.join();
+  close(fds[0]);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/plug/DescriptorName.h"
 #include "framework/plug/TemporaryFiles.h"
 
 #include "tests/framework/plug/PipeReader.h"
@@ -287,6 +290,115 @@ TEST_F(ReplacingFileTest, ATerminatingSignalRemovesTheTemporaryFile) {
     EXPECT_EQ(Get(path), "old");
     EXPECT_EQ(Names(), std::set<std::string>{"out.wav"});
   }
+}
+
+// The names the system gives a process's own descriptors, and names that
+// only look like them.
+TEST(DescriptorName, NamesTheProcesssOwnDescriptors) {
+  struct Case {
+    const char* path;
+    int descriptor;
+  };
+  const Case cases[] = {
+      {"/dev/stdin", 0},          {"/dev/stdout", 1},         {"/dev/stderr", 2},
+      {"/dev/fd/0", 0},           {"/dev/fd/17", 17},         {"/proc/self/fd/3", 3},
+      {"/proc/thread-self/fd/4", 4},
+      {"/dev/fd/", -1},           {"/dev/fd/1x", -1},         {"/dev/fd/-1", -1},
+      {"/dev/fd/12345678901", -1}, {"/proc/1/fd/1", -1},      {"dev/stdout", -1},
+      {"/dev/stdout/", -1},       {"/dev/null", -1},          {"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DescriptorNamed(c.path), c.descriptor) << c.path;
+}
+
+// A descriptor's name writes through the descriptor as it was opened: one
+// appending to a file appends after what is there, one at an offset goes on
+// from it, and the file stays the same file (never replaced by a new one).
+TEST_F(ReplacingFileTest, WritesADescriptorAsItWasOpened) {
+  struct Case {
+    int flags;
+    off_t start;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {O_WRONLY | O_APPEND, 0, "old text|new"},
+      {O_WRONLY, 4, "old |new"},
+      {O_RDWR, 0, "|newtext"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Put(Path("log"), "old text");
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("log").c_str(), &before), 0);
+    const int fd = ::open(Path("log").c_str(), c.flags);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, c.start, SEEK_SET), c.start);
+    for (const std::string& name : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+      SCOPED_TRACE(name);
+      std::string error;
+      ASSERT_TRUE(Save(name, name == "/dev/fd/" + std::to_string(fd) ? "|ne" : "w", &error)) << error;
+    }
+    ::close(fd);
+    EXPECT_EQ(Get(Path("log")), c.expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("log").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Names(), std::set<std::string>{"log"});
+  }
+  // Open only for reading, or not open at all: refused, the file untouched.
+  Put(Path("in"), "input");
+  const int in = ::open(Path("in").c_str(), O_RDONLY);
+  ASSERT_GE(in, 0);
+  const std::string name = "/dev/fd/" + std::to_string(in);
+  std::string error;
+  EXPECT_FALSE(Save(name, "new", &error));
+  EXPECT_EQ(error, "cannot write '" + name + "': descriptor " + std::to_string(in) + " is open only for reading");
+  ::close(in);
+  EXPECT_FALSE(Save(name, "new", &error));
+  EXPECT_EQ(error, "cannot write '" + name + "': descriptor " + std::to_string(in) + " is not open");
+  EXPECT_EQ(Get(Path("in")), "input");
+}
+
+// A spooled target takes the bytes only at Commit, in order, with whatever
+// was written over them on the way (as a header completed at the end is);
+// nothing is left in TMPDIR, and an abandoned spool sends nothing.
+TEST_F(ReplacingFileTest, ASpoolIsCopiedThroughAtCommit) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_directory(mDir / "tmp");
+  ::setenv("TMPDIR", Path("tmp").c_str(), 1);
+  std::string error;
+  const std::string copy = mDir.string() + ".pipe";
+  const std::string received = ReadPipeWhile(Path("pipe"), copy, [&] {
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(Path("pipe"), error)) << error;
+    ASSERT_TRUE(file.WritesDirectly());
+    ASSERT_TRUE(file.Spool(error)) << error;
+    ASSERT_TRUE(file.Write("LEN=????|", 9, error)) << error;
+    const std::string body(600000, 'b');
+    ASSERT_TRUE(file.Write(body.data(), body.size(), error)) << error;
+    ASSERT_EQ(::pwrite(file.Descriptor(), "0042", 4, 4), 4);
+    EXPECT_TRUE(fs::is_empty(Path("tmp")));
+    ASSERT_TRUE(file.Finish(error)) << error;
+    ASSERT_TRUE(file.Commit(error)) << error;
+  });
+  fs::remove(copy);
+  ::unsetenv("TMPDIR");
+  EXPECT_EQ(received.size(), 9u + 600000u);
+  EXPECT_EQ(received.substr(0, 10), "LEN=0042|b");
+  EXPECT_TRUE(fs::is_empty(Path("tmp")));
+
+  const int null = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  {
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open("/dev/fd/" + std::to_string(null), error)) << error;
+    ASSERT_TRUE(file.Spool(error)) << error;
+    ASSERT_TRUE(file.Write("x", 1, error));
+  }
+  ::close(null);
+  // A regular file is renamed into place, not spooled.
+  ReplacingFile file;
+  ASSERT_TRUE(file.Open(Path("plain"), error)) << error;
+  EXPECT_FALSE(file.Spool(error));
 }
 
 }  // namespace

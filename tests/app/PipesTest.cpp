@@ -1,0 +1,351 @@
+// The command with pipes, FIFOs and descriptors: every format it reads goes
+// out through them, a descriptor is written as the caller opened it, audio
+// from a pipe renders what arrives, a format whose length is an estimate
+// renders all that decodes, and the setting's files come from pipes too.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/TempFolderTest.h"
+#include "tests/framework/plug/PipeReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+  int format = 0, channels = 0, rate = 0;
+  std::vector<float> samples;
+  long Frames() const { return channels ? long(samples.size()) / channels : 0; }
+};
+
+class Pipes : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    ASSERT_TRUE(Write(Path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 24000));
+  }
+  // A tone over frames frames in the given format; false where libsndfile
+  // cannot write it.
+  static bool Write(const std::string& path, int format, long frames, int rate = 48000) {
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = rate;
+    info.format = format;
+    if (!sf_format_check(&info)) return false;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    const auto s = Tone(size_t(frames), 2, 0.9);
+    sf_writef_float(f, s.data(), frames);
+    sf_close(f);
+    return true;
+  }
+  // Every frame that decodes, to the end, whatever the header says.
+  static Decoded Read(const std::string& path) {
+    Decoded d;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return d;
+    d.format = info.format;
+    d.channels = info.channels;
+    d.rate = info.samplerate;
+    std::vector<float> piece(size_t(4096) * size_t(info.channels));
+    for (sf_count_t n; (n = sf_readf_float(f, piece.data(), 4096)) > 0;)
+      d.samples.insert(d.samples.end(), piece.begin(), piece.begin() + n * info.channels);
+    sf_close(f);
+    return d;
+  }
+  // Runs a bash script with $F the command, in the test's folder; stdout is
+  // the script's to redirect, stderr is kept.
+  int Bash(const std::string& script) {
+    const std::string cmd = "cd '" + mDir + "' && F='" + FERROMANTLE_BIN + "' bash -c '" + script +
+                            "' 2>'" + Path("stderr") + "'";
+    const int rc = std::system(cmd.c_str());
+    mStderr = Slurp(Path("stderr"));
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+};
+
+struct Format {
+  const char* ext;
+  int format;
+  bool lossless;
+};
+const Format kFormats[] = {
+    {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},      {"wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+    {"wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, false},  {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, true},
+    {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, true},      {"caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, true},
+    {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, true},      {"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, true},
+    {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16, true},        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},     {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false},
+};
+
+// Each format reaches a pipe (the standard output), a FIFO, and a
+// descriptor open on a file, with what a render to a regular file holds:
+// the same samples where the format keeps them, the same length and kind
+// where it does not. The summary goes to stderr when the audio goes to the
+// standard output.
+TEST_F(Pipes, EveryFormatGoesToAPipeAFifoAndADescriptor) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const Format& f : kFormats) {
+    const std::string in = "in." + std::string(f.ext);
+    SCOPED_TRACE(std::to_string(f.format) + " " + f.ext);
+    ASSERT_TRUE(Write(Path(in), f.format, 30011)) << "libsndfile writes this format";
+    ASSERT_EQ(Run("render '" + Path(in) + "' '" + Path("file." + std::string(f.ext)) + "'"), 0) << mStderr;
+    const Decoded expected = Read(Path("file." + std::string(f.ext)));
+    ASSERT_GT(expected.Frames(), 30000);
+    const std::string summary = mStdout;
+
+    const std::string pipeOut = "pipe." + std::string(f.ext), fdOut = "fd." + std::string(f.ext);
+    ASSERT_EQ(Bash("$F render " + in + " /dev/stdout | cat > " + pipeOut), 0) << mStderr;
+    EXPECT_EQ(mStderr, summary);
+    ASSERT_EQ(Bash("$F render " + in + " /dev/fd/3 3>" + fdOut + " >/dev/null"), 0) << mStderr;
+    const std::string fifoOut = mDir + ".fifo";
+    ReadPipeWhile(Path("fifo"), fifoOut, [&] {
+      EXPECT_EQ(Run("render '" + Path(in) + "' '" + Path("fifo") + "'"), 0) << mStderr;
+    });
+    fs::rename(fifoOut, Path("fifo." + std::string(f.ext)));
+    for (const std::string& name : {pipeOut, fdOut, "fifo." + std::string(f.ext)}) {
+      SCOPED_TRACE(name);
+      const Decoded got = Read(Path(name));
+      EXPECT_EQ(got.format, expected.format);
+      EXPECT_EQ(got.rate, 48000);
+      if (f.lossless) EXPECT_TRUE(got.samples == expected.samples) << got.Frames() << " frames";
+      else EXPECT_NEAR(double(got.Frames()), double(expected.Frames()), 2500.0);
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  }
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N write through the caller's
+// descriptor: an appending one appends the file after what is there, and
+// the file stays the file it was. A descriptor not open, or open only for
+// reading, is refused with exit 2.
+TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
+  ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("plain.wav") + "'"), 0) << mStderr;
+  const std::string wav = Slurp(Path("plain.wav"));
+  ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("plain.wav") + "' --save-state '" +
+                Path("plain.bin") + "'"),
+            0);
+  const std::string state = Slurp(Path("plain.bin"));
+  struct Case {
+    const char* script;
+    std::string appended;
+  };
+  const Case cases[] = {
+      {"$F render in.wav /dev/stdout >> app.log", wav},
+      {"$F render in.wav /dev/fd/3 3>>app.log", wav},
+      {"$F render in.wav /proc/self/fd/4 4>>app.log", wav},
+      {"ln -sf /dev/stdout link.wav && $F render in.wav link.wav >> app.log", wav},
+      {"$F render in.wav out.wav --save-state /dev/stdout >> app.log", state},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(Path("app.log")) << "a log line\n";
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("app.log").c_str(), &before), 0);
+    ASSERT_EQ(Bash(c.script), 0) << mStderr;
+    EXPECT_TRUE(Slurp(Path("app.log")) == "a log line\n" + c.appended)
+        << Slurp(Path("app.log")).size() << " bytes";
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("app.log").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the log was replaced";
+  }
+  const std::string original = Slurp(Path("in.wav"));
+  EXPECT_EQ(Bash("$F render in.wav /dev/fd/3 3<in.wav"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': descriptor 3 is open only for reading\n");
+  EXPECT_EQ(Bash("$F render in.wav /dev/fd/9"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/9': descriptor 9 is not open\n");
+  EXPECT_TRUE(Slurp(Path("in.wav")) == original);
+  // Without a folder for the temporary file, nothing reaches the descriptor.
+  std::ofstream(Path("app.log")) << "a log line\n";
+  EXPECT_EQ(Bash("TMPDIR=gone $F render in.wav /dev/fd/3 3>>app.log"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': no temporary file in 'gone': "
+                     "No such file or directory\n");
+  EXPECT_EQ(Slurp(Path("app.log")), "a log line\n");
+}
+
+// A WAV's or an AIFF's header in a pipe gives the largest length it can
+// hold (sox writes it so); what arrives renders, as the same audio does
+// from a file. FLAC arrives through the first bytes the decoder looks at
+// twice. Through a pipe, a FIFO and a process substitution alike.
+TEST_F(Pipes, AudioFromAPipeRendersWhatArrives) {
+  struct Patch {
+    size_t at;
+    uint32_t value;
+  };
+  struct Case {
+    const char* name;
+    int format;
+    bool bigEndian;
+    std::vector<Patch> patches;  // the sizes in the header made the largest
+  };
+  const Case cases[] = {
+      {"max.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false, {{4, 0x7ffff024u}, {40, 0x7ffff000u}}},
+      {"max.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true,
+       {{4, 0x7ffff024u}, {22, 0x1ffffc00u}, {42, 0x7ffff008u}}},
+      {"stream.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plain = std::string("plain-") + c.name;
+    ASSERT_TRUE(Write(Path(plain), c.format, 70001));
+    std::string bytes = Slurp(Path(plain));
+    // The WAV's data chunk, the AIFF's frame count and sound chunk.
+    if (!c.patches.empty()) {
+      ASSERT_EQ(bytes.substr(c.bigEndian ? 38 : 36, 4), c.bigEndian ? "SSND" : "data");
+    }
+    for (const Patch& p : c.patches)
+      for (int i = 0; i < 4; ++i)
+        bytes[p.at + size_t(i)] = char(p.value >> (c.bigEndian ? 24 - 8 * i : 8 * i));
+    std::ofstream(Path(c.name), std::ios::binary) << bytes;
+    ASSERT_EQ(Run("render '" + Path(plain) + "' '" + Path("expected.wav") + "'"), 0) << mStderr;
+    const Decoded expected = Read(Path("expected.wav"));
+    const std::string summary = mStdout;
+    const std::string name = c.name;
+    for (const std::string& script :
+         {"cat " + name + " | $F render /dev/stdin out.wav",
+          "$F render <(cat " + name + ") out.wav",
+          "rm -f p && mkfifo p && { cat " + name + " > p & } && $F render p out.wav"}) {
+      SCOPED_TRACE(script);
+      fs::remove(Path("out.wav"));
+      ASSERT_EQ(Bash(script + " > summary"), 0) << mStderr;
+      EXPECT_EQ(Slurp(Path("summary")), summary);
+      const Decoded got = Read(Path("out.wav"));
+      EXPECT_EQ(got.Frames(), 70001);
+      EXPECT_TRUE(got.samples == expected.samples);
+    }
+  }
+}
+
+// libsndfile estimates an MP3's length; a file that decodes to fewer frames
+// (here one cut short) renders all that decodes, from a file and from a
+// pipe. A FLAC file cut short is still refused: its header gives its length.
+TEST_F(Pipes, AnEstimatedLengthRendersAllThatDecodes) {
+  if (!Write(Path("whole.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 200000, 44100))
+    GTEST_SKIP() << "this libsndfile writes no MP3, so no MP3 can be made to read back";
+  const std::string whole = Slurp(Path("whole.mp3"));
+  std::ofstream(Path("cut.mp3"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+  for (const char* script : {"$F render cut.mp3 out.mp3", "cat cut.mp3 | $F render /dev/stdin out.mp3"}) {
+    SCOPED_TRACE(script);
+    fs::remove(Path("out.mp3"));
+    ASSERT_EQ(Bash(script + std::string(" >/dev/null")), 0) << mStderr;
+    const Decoded got = Read(Path("out.mp3"));
+    EXPECT_GT(got.Frames(), 100000);
+    EXPECT_LT(got.Frames(), 160000);
+  }
+  ASSERT_TRUE(Write(Path("whole.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 200000));
+  const std::string flac = Slurp(Path("whole.flac"));
+  std::ofstream(Path("cut.flac"), std::ios::binary) << flac.substr(0, flac.size() * 2 / 3);
+  EXPECT_EQ(Bash("$F render cut.flac out.flac"), 2);
+  EXPECT_NE(mStderr.find("'cut.flac'"), std::string::npos) << mStderr;
+  EXPECT_FALSE(fs::exists(Path("out.flac")));
+}
+
+// --state, --fxp and --text read from a pipe, a process substitution or a
+// FIFO the setting a file gives, and refuse more than a file may hold.
+TEST_F(Pipes, SettingFilesComeFromPipes) {
+  ASSERT_EQ(Bash("$F render in.wav out.wav --set kMix=50 --set kOver=4X --save-state s.bin "
+                 "--save-fxp p.fxp --save-text t.txt >/dev/null"),
+            0)
+      << mStderr;
+  for (const char* option : {"--state s.bin", "--fxp p.fxp", "--text t.txt"}) {
+    SCOPED_TRACE(option);
+    const std::string flag = std::string(option).substr(0, std::string(option).find(' '));
+    const std::string file = std::string(option).substr(flag.size() + 1);
+    ASSERT_EQ(Bash("$F render in.wav out.wav " + flag + " " + file + " --save-text from-file.txt >/dev/null"), 0)
+        << mStderr;
+    const std::string expected = Slurp(Path("from-file.txt"));
+    const std::string fifo = "rm -f p && mkfifo p && { cat " + file + " > p & } && ";
+    struct Source {
+      std::string before, option;
+    };
+    for (const Source& source : {Source{"", flag + " <(cat " + file + ")"},
+                                 Source{"", flag + " /dev/stdin < " + file}, Source{fifo, flag + " p"}}) {
+      SCOPED_TRACE(source.option);
+      fs::remove(Path("from-pipe.txt"));
+      ASSERT_EQ(Bash(source.before + "$F render in.wav out.wav " + source.option +
+                     " --save-text from-pipe.txt >/dev/null"),
+                0)
+          << mStderr;
+      EXPECT_EQ(Slurp(Path("from-pipe.txt")), expected);
+    }
+  }
+  struct Limit {
+    const char* flag;
+    long size;
+  };
+  for (const Limit l : {Limit{"--text", 65536}, Limit{"--state", 1 << 20}, Limit{"--fxp", 1 << 20}}) {
+    SCOPED_TRACE(l.flag);
+    const std::string over = "head -c " + std::to_string(l.size + 1) + " /dev/zero | $F render in.wav out.wav " +
+                             l.flag + " /dev/stdin";
+    EXPECT_EQ(Bash(over), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot read '/dev/stdin': larger than " + std::to_string(l.size) +
+                           " bytes\n");
+    // At the limit it is read (and taken or refused for what it holds).
+    Bash("head -c " + std::to_string(l.size) + " /dev/zero | $F render in.wav out.wav " + l.flag + " /dev/stdin");
+    EXPECT_EQ(mStderr.find("larger than"), std::string::npos) << mStderr;
+  }
+}
+
+// The peak memory of a render that reads its input from a pipe fed with
+// the file and writes to the standard output, a file here (so the output
+// takes the way through the unnamed temporary file); -1 when it fails.
+long PeakKiBThroughPipes(const std::string& input, const std::string& output) {
+  malloc_trim(0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(120);
+    if (fork() == 0) {
+      close(fds[0]);
+      const int in = open(input.c_str(), O_RDONLY);
+      char buffer[65536];
+      for (ssize_t n; in >= 0 && (n = read(in, buffer, sizeof buffer)) > 0;)
+        if (write(fds[1], buffer, size_t(n)) != n) break;
+      _exit(0);
+    }
+    close(fds[1]);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    close(out);
+    std::freopen("/dev/null", "w", stderr);
+    execl(FERROMANTLE_BIN, FERROMANTLE_BIN, "render", "/dev/stdin", "/dev/stdout", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return ru.ru_maxrss;
+}
+
+TEST_F(Pipes, MemoryDoesNotGrowWithTheStreamsLength) {
+  for (const int seconds : {1, 40})
+    ASSERT_TRUE(Write(Path(std::to_string(seconds) + ".wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000L * seconds));
+  const long shortPeak = PeakKiBThroughPipes(Path("1.wav"), Path("1-out.wav"));
+  const long longPeak = PeakKiBThroughPipes(Path("40.wav"), Path("40-out.wav"));
+  ASSERT_GT(shortPeak, 0);
+  ASSERT_GT(longPeak, 0);
+  EXPECT_EQ(Read(Path("40-out.wav")).Frames(), 48000L * 40);
+  // Held whole, the 40 s would take 11 MiB for each copy of its samples.
+  EXPECT_LT(longPeak - shortPeak, 4 * 1024) << shortPeak << " KiB for 1 s, " << longPeak << " KiB for 40 s";
+}
+
+}  // namespace
