@@ -104,7 +104,8 @@ class Ferromantle : private HubOwner, public IPlugAU {
     // its bands up again, which turns its phase: a channel that mid/side
     // leaves unclipped takes the same turn through a split of its own.
     bool UnclippedFollowsSplit() const noexcept {
-      return PostMode() || (!AnyProcess() && gainSelect == kGainSelectIn && (hasLowBand || hasHighBand));
+      return PostMode() ||
+             (!AnyProcess() && gainSelect == kGainSelectIn && (hasLowBand || hasHighBand));
     }
   };
   // One channel's band split, gains, solos and clip (oversampled when the

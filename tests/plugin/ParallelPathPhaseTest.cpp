@@ -87,6 +87,11 @@ TEST(ParallelPathPhase, MidSideWithOneChannelUnclippedKeepsLeftAndRightApart) {
         ResponseMeter unsplit(fs, setUp(1, corners[4]));
         for (size_t k = 0; k < std::size(freqs); ++k)
           unsplitLeakDb[k] = unsplit.LeftOnlyDb(OnBin(freqs[k], fs)).second;
+        // At the host rate nothing but the split could leak at all.
+        if (over == 0) {
+          for (size_t k = 0; k < std::size(freqs); ++k)
+            EXPECT_LT(unsplitLeakDb[k], -200.0) << "SideChain at " << fs << ", " << freqs[k];
+        }
         for (int gainSelect = 0; gainSelect <= 2; ++gainSelect)
           for (const CornerSet& c : corners) {
             const std::string what = std::string(processed == kMProc ? "M" : "S") +
@@ -99,10 +104,6 @@ TEST(ParallelPathPhase, MidSideWithOneChannelUnclippedKeepsLeftAndRightApart) {
               EXPECT_NEAR(toLeft, 0.0, 0.03) << what << ", " << f << " Hz";
               EXPECT_LT(toRight, std::max(kLeakDb, unsplitLeakDb[k] + 0.5))
                   << what << ", " << f << " Hz";
-              // At the host rate nothing beside the split leaks at all.
-              if (over == 0) {
-                EXPECT_LT(unsplitLeakDb[k], -200.0) << what << ", " << f << " Hz";
-              }
             }
           }
       }
