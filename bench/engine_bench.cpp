@@ -13,9 +13,12 @@ constexpr int kBlock = EngineBlock::kFrames;
 
 struct Setting {
   int over;              // Oversample index: 0 OFF, 1 2X, 2 4X, 3 8X
-  int gainSelect;        // 0 In Gain (sum mode), 1 SideChain
+  int gainSelect;        // 0 In Gain (sum mode, bands at 200 Hz and 5 kHz), 1 SideChain,
+                         // 2 Out Gain (post mode, no band)
   bool threeBandMode;    // bands at 200 Hz and 5 kHz, each processed
   bool asShipped;        // every parameter at its default
+  double mix = 100.0;    // percent
+  bool midOnly = false;  // mid/side with only the mid clipped
 };
 
 void RunEngine(benchmark::State& state, Setting s) {
@@ -42,6 +45,11 @@ void RunEngine(benchmark::State& state, Setting s) {
   }
   if (s.threeBandMode)
     for (int id : {kLowProcess, kMidProcess, kHighProcess}) host.SetParameter(id, 1.0);
+  host.SetParameter(kMix, s.mix);
+  if (s.midOnly) {
+    host.SetParameter(kmsMode, 1.0);
+    host.SetParameter(kMProc, 1.0);
+  }
 
   EngineBlock block;
   block.Settle(*plug);
@@ -58,3 +66,8 @@ BENCHMARK_CAPTURE(RunEngine, SumMode2X, Setting{1, 0, false, false});
 BENCHMARK_CAPTURE(RunEngine, SumMode4X, Setting{2, 0, false, false});
 BENCHMARK_CAPTURE(RunEngine, SumMode8X, Setting{3, 0, false, false});
 BENCHMARK_CAPTURE(RunEngine, BandMode8X, Setting{3, 1, true, false});
+BENCHMARK_CAPTURE(RunEngine, PostModeMix50, Setting{0, 2, false, false, 50.0});
+BENCHMARK_CAPTURE(RunEngine, PostModeMix50_8X, Setting{3, 2, false, false, 50.0});
+BENCHMARK_CAPTURE(RunEngine, MidOnlySumMode, Setting{0, 0, false, false, 100.0, true});
+BENCHMARK_CAPTURE(RunEngine, MidOnlySumMode2X, Setting{1, 0, false, false, 100.0, true});
+BENCHMARK_CAPTURE(RunEngine, MidOnlyPostMode, Setting{0, 2, false, false, 100.0, true});

@@ -89,6 +89,24 @@ class Ferromantle : private HubOwner, public IPlugAU {
     bool lowProcess, midProcess, highProcess;
     bool lowSolo, midSolo, highSolo;
     bool hasLowBand, hasHighBand;
+
+    bool AnyProcess() const noexcept { return lowProcess || midProcess || highProcess; }
+    // No band clipped on its own and "Out Gain" (any value but the other
+    // two): the unsplit input is clipped, then split and gained.
+    bool PostMode() const noexcept {
+      return !AnyProcess() && gainSelect != kGainSelectIn && gainSelect != kGainSelectSideChain;
+    }
+    // The bands of the split: those that exist, except that post mode splits
+    // at both corners when neither does.
+    bool FormsLowBand() const noexcept { return hasLowBand || (PostMode() && !hasHighBand); }
+    bool FormsHighBand() const noexcept { return hasHighBand || (PostMode() && !hasLowBand); }
+    // Sum mode with a band and post mode split the clipped channel and add
+    // its bands up again, which turns its phase: a channel that mid/side
+    // leaves unclipped takes the same turn through a split of its own.
+    bool UnclippedFollowsSplit() const noexcept {
+      return PostMode() ||
+             (!AnyProcess() && gainSelect == kGainSelectIn && (hasLowBand || hasHighBand));
+    }
   };
   // One channel's band split, gains, solos and clip (oversampled when the
   // factor is not 0). Defined inline in FerromantleChannel.h, which block

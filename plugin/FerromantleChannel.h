@@ -106,7 +106,12 @@ inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSetting
       const double out = bg[kHigh][kPost] * high + (bg[kLow][kPost] * low + bg[kMid][kPost] * mid);
       return {f.outGain * out, std::fabs(x) * g, 0.0};
     }
-    double y = x * g;
+    // The clipped channel's bands, added up again below the threshold, are
+    // the input through the crossover's all-pass; this channel goes through
+    // its own split, added up at unity, so that the decoding keeps left and
+    // right apart.
+    const double v = f.UnclippedFollowsSplit() ? split.high + (split.low + split.mid) : x;
+    double y = v * g;
     if (oversampled) y = delays[kMid]->Process(y);
     return {f.outGain * y, std::fabs(x) * g, 0.0};
   }
@@ -155,10 +160,9 @@ inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSetting
   const double level = midPair.mLastAbs * g;
   const double excess = midPair.mLastExcess;
 
-  if (!anyProcess && f.gainSelect != kGainSelectIn && f.gainSelect != kGainSelectSideChain) {
+  if (f.PostMode()) {
     // Post mode: the clipped signal is split and the band gains follow.
-    Bands b = SplitBands(filters, f.hasLowBand || !f.hasHighBand,
-                         f.hasHighBand || !f.hasLowBand, y);
+    Bands b = SplitBands(filters, f.FormsLowBand(), f.FormsHighBand(), y);
     b.low *= bg[kLow][kPost];
     b.high *= bg[kHigh][kPost];
     ApplySolos(f, b);

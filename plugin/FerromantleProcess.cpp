@@ -26,15 +26,16 @@ constexpr int kStretch = 64;
 // and right input; each lane's filters are the crossover group of its index.
 enum { kWet0 = 0, kWet1 = 1, kDryL = 2, kDryR = 3 };
 
-// Which filters of a group the formation uses (SplitBands): with both bands
+// Which filters of a group the formation uses (SplitBands): with both corners
 // low = group[4](group[0]) in outA, mid = group[3](group[2]) in outC and
 // high = group[1](group[2]) in outB; with the low band alone low = group[0],
 // mid = group[2]; with the high band alone mid = group[3], high = group[1].
 // The dry input is split and summed again the same way through its own
-// group, so that the mix adds it back with the wet path's phase.
-CrossoverLanes::Lane LaneFilters(CascadeFilter* g, bool hasLow, bool hasHigh) noexcept {
-  if (hasLow && hasHigh) return {&g[0], &g[2], &g[3], &g[1], &g[kCrossoverAllpass]};
-  if (hasLow) return {&g[0], &g[2]};
+// group, so that the mix adds it back with the wet path's phase; so is a
+// channel that mid/side leaves unclipped, through its channel's group.
+CrossoverLanes::Lane LaneFilters(CascadeFilter* g, bool formsLow, bool formsHigh) noexcept {
+  if (formsLow && formsHigh) return {&g[0], &g[2], &g[3], &g[1], &g[kCrossoverAllpass]};
+  if (formsLow) return {&g[0], &g[2]};
   return {&g[3], &g[1]};
 }
 inline Ferromantle::ChannelResult PlainClip(OversamplerPair& midPair, double x, double t,
@@ -124,11 +125,14 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   // switch is on.
   const bool mProc = mMProcess, sProc = mSProcess;
   const bool clip0 = !msMode || mProc || !sProc, clip1 = !msMode || sProc || !mProc;
+  // Every split of this block has one formation: the bands that exist, or
+  // in post mode both corners when neither band exists.
+  const bool formsLow = f.FormsLowBand(), formsHigh = f.FormsHighBand();
   // The dry signal carries the wet path's crossover phase unless the wet path
   // is effectively unsplit.
   const bool rawDry = (f.gainSelect == kGainSelectSideChain && !f.lowProcess && !f.midProcess &&
                        (!f.highProcess || mix >= 1.0)) ||
-                      (!f.hasLowBand && !f.hasHighBand);
+                      (!formsLow && !formsHigh);
 
   // Plain mode without oversampling, both channels clipped: what
   // ProcessChannel does there, without the call.
@@ -153,33 +157,37 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
 
   // The splits in front of the clipper and of the dry path depend on the
   // input alone: they run ahead, four filters' lanes side by side.
-  const bool anyProcess = f.lowProcess || f.midProcess || f.highProcess;
+  // A channel that mid/side leaves unclipped is split here wherever the
+  // clipped one is split, also in post mode: below the threshold the clip is
+  // a gain, so splitting ahead of it or after it is the same.
+  const bool anyProcess = f.AnyProcess();
   const bool splitsFirst = (f.hasLowBand || f.hasHighBand) &&
                            (anyProcess || f.gainSelect == kGainSelectIn);
-  const bool threeBands = f.hasLowBand && f.hasHighBand;
+  const bool unclippedSplits = f.UnclippedFollowsSplit();
+  const bool twoCorners = formsLow && formsHigh;
   CrossoverLanes lanes;
-  lanes.twoCorners = threeBands;
+  lanes.twoCorners = twoCorners;
   auto group = [&](int lane) noexcept { return &mCrossover[lane * kCrossoverGroupSize]; };
-  if (!bypass && splitsFirst) {
-    if (clip0 || anyProcess)
-      lanes.lane[kWet0] = LaneFilters(group(kWet0), f.hasLowBand, f.hasHighBand);
-    if (clip1 || anyProcess)
-      lanes.lane[kWet1] = LaneFilters(group(kWet1), f.hasLowBand, f.hasHighBand);
+  if (!bypass) {
+    if ((splitsFirst && (clip0 || anyProcess)) || (!clip0 && unclippedSplits))
+      lanes.lane[kWet0] = LaneFilters(group(kWet0), formsLow, formsHigh);
+    if ((splitsFirst && (clip1 || anyProcess)) || (!clip1 && unclippedSplits))
+      lanes.lane[kWet1] = LaneFilters(group(kWet1), formsLow, formsHigh);
   }
   if (!bypass && !rawDry) {
-    lanes.lane[kDryL] = LaneFilters(group(kDryL), f.hasLowBand, f.hasHighBand);
-    lanes.lane[kDryR] = LaneFilters(group(kDryR), f.hasLowBand, f.hasHighBand);
+    lanes.lane[kDryL] = LaneFilters(group(kDryL), formsLow, formsHigh);
+    lanes.lane[kDryR] = LaneFilters(group(kDryR), formsLow, formsHigh);
   }
   const bool anyLane = lanes.lane[kWet0].a || lanes.lane[kWet1].a || lanes.lane[kDryL].a;
   alignas(32) double laneIn[kStretch][4], laneA[kStretch][4], laneB[kStretch][4],
       laneC[kStretch][4];
   auto wetBands = [&](int j, int lane) noexcept {
     Bands b;
-    if (threeBands) {
+    if (twoCorners) {
       b.low = laneA[j][lane];
       b.mid = laneC[j][lane];
       b.high = laneB[j][lane];
-    } else if (f.hasLowBand) {
+    } else if (formsLow) {
       b.low = laneA[j][lane];
       b.mid = laneB[j][lane];
     } else {
@@ -194,7 +202,7 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   // The followers' inputs of one stretch, stepped after it.
   alignas(64) double followIn[kStretch][FollowerBank::kLanes];
   auto drySum = [&](int j, int lane) noexcept {
-    return threeBands ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
+    return twoCorners ? laneA[j][lane] + laneC[j][lane] + laneB[j][lane]
                       : laneA[j][lane] + laneB[j][lane];
   };
 

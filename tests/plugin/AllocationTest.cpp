@@ -85,10 +85,13 @@ TEST(AudioPathAllocations, NoneAtAnySetting) {
       {"plain", 1, false, false, false, false},
       {"sum with bands", 0, true, false, false, true},
       {"post with bands", 2, true, false, false, false},
+      {"post without bands", 2, false, false, false, false},
       {"band mode", 1, true, true, false, true},
       {"band mode without bands", 1, false, true, false, false},
       {"mid/side band mode", 0, true, true, true, true},
       {"mid/side plain", 1, false, false, true, false},
+      {"mid/side sum with bands", 0, true, false, true, false},
+      {"mid/side post without bands", 2, false, false, true, true},
   };
   for (int over = 0; over <= 3; ++over) {
     for (const auto& m : modes) {

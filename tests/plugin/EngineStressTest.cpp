@@ -71,7 +71,12 @@ TEST(EngineStress, RandomReconfigurationWhileRendering) {
       case 3: e.Set(kFilterHigh, 2500.0 + pick(17500)); BandsUnderMutex(e); break;
       case 4: e.Set(kLowProcess + pick(3), pick(2)); break;
       case 5: e.Host().Reset(); break;
-      case 6: e.Set(kGainSelect, pick(3)); e.Set(kmsMode, pick(2)); break;
+      case 6:
+        e.Set(kGainSelect, pick(3));
+        e.Set(kmsMode, pick(2));
+        // Mid/side with one channel left unclipped splits that channel too.
+        e.Set(pick(2) ? kMProc : kSProc, pick(2));
+        break;
     }
     ++changes;
     std::this_thread::sleep_for(std::chrono::microseconds(200 + pick(2000)));

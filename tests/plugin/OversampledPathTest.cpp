@@ -8,70 +8,16 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "SineResponse.h"
 
 namespace {
 
-constexpr double kAmp = 0.01;  // far below the default threshold: nothing clipped
-constexpr size_t kWarmUp = 4096;
-constexpr size_t kWindow = 8192;
+using namespace sine_response;
+
 const char* const kOverNames[] = {"OFF", "2X", "4X", "8X"};
 
-// The nearest frequency with a whole number of cycles in the window, so that
-// the projection below reads a steady sine's amplitude exactly.
-double OnBin(double freq, double fs) {
-  return std::max(1.0, std::round(freq * double(kWindow) / fs)) * fs / double(kWindow);
-}
-
-// The amplitude of the component at freq in v[from, from + kWindow).
-double Amplitude(const std::vector<double>& v, size_t from, double freq, double fs) {
-  double s = 0.0, c = 0.0;
-  for (size_t i = 0; i < kWindow; ++i) {
-    const double w = 2.0 * M_PI * freq * double(i) / fs;
-    s += v[from + i] * std::sin(w);
-    c += v[from + i] * std::cos(w);
-  }
-  return 2.0 * std::hypot(s, c) / double(kWindow);
-}
-
-// One instance at one setting, measured at one frequency after another:
-// each sine runs long enough for the previous one to have died away.
-class ResponseMeter {
- public:
-  ResponseMeter(double fs, const std::function<void(EngineFixture&)>& setUp)
-      : mFs(fs), mEngine(fs) {
-    setUp(mEngine);
-    mEngine.SettleFade();
-  }
-  // Gain in dB of both channels (the right one a quarter period on).
-  std::pair<double, double> GainDb(double freq) {
-    const size_t n = kWarmUp + kWindow;
-    auto l = Sine(n, freq, kAmp, mFs), r = Sine(n, freq, kAmp, mFs, M_PI / 2);
-    mEngine.Process(l, r);
-    return {20.0 * std::log10(Amplitude(l, kWarmUp, freq, mFs) / kAmp),
-            20.0 * std::log10(Amplitude(r, kWarmUp, freq, mFs) / kAmp)};
-  }
-
- private:
-  double mFs;
-  EngineFixture mEngine;
-};
-
-// Within 0.03 dB of the input up to 10 kHz and within 0.2 dB up to 0.4 of
-// the sample rate.
-void ExpectFlat(double fs, const std::function<void(EngineFixture&)>& setUp, const char* what) {
-  ResponseMeter meter(fs, setUp);
-  for (double freq : {30.0, 100.0, 1000.0, 5000.0, 10000.0, 0.3 * fs, 0.35 * fs, 0.4 * fs}) {
-    const double f = OnBin(freq, fs);
-    const double tol = f <= 10000.0 ? 0.03 : 0.2;
-    const auto [left, right] = meter.GainDb(f);
-    EXPECT_NEAR(left, 0.0, tol) << what << " at " << fs << " Hz, " << f << " Hz";
-    EXPECT_NEAR(right, 0.0, tol) << what << " at " << fs << " Hz, " << f << " Hz";
-  }
-}
 
 // Mix 50 % adds the oversampled wet path to the delayed dry one: half a
 // sample between them would comb (a dip of 2 dB and more towards 20 kHz);
