@@ -5,17 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/graphics/BitmapImage.h"
 #include "framework/graphics/PngImage.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
 #include "framework/plug/ReplacingFile.h"
 
 struct IGraphics::CachedImage {
-  cairo_surface_t* surface = nullptr;
+  std::unique_ptr<BitmapImage> image;  // null when it did not load
   IBitmap bitmap;
-  ~CachedImage() {
-    if (surface) cairo_surface_destroy(surface);
-  }
 };
 
 IGraphics::IGraphics(IPlugBase* plug, int width, int height, int fps)
@@ -167,18 +165,17 @@ IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool frame
       std::error_code ec;
       if (!std::filesystem::exists(path, ec)) continue;
       std::string reason;
-      image->surface = LoadPNGSurface(path.string(), &reason);
-      if (!image->surface) problem = "the image '" + path.string() + "' cannot be read: " + reason;
+      image->image = BitmapImage::Open(path.string(), reason);
+      if (!image->image) problem = "the image '" + path.string() + "' cannot be read: " + reason;
       break;
     }
-    if (!image->surface && problem.empty()) {
+    if (!image->image && problem.empty()) {
       problem = "the image '" + file + "' is missing; looked in:";
       for (const std::string& folder : folders) problem += " " + folder;
     }
   }
-  if (image->surface) {
-    image->bitmap = IBitmap(image->surface, cairo_image_surface_get_width(image->surface),
-                            cairo_image_surface_get_height(image->surface), nStates,
+  if (image->image) {
+    image->bitmap = IBitmap(image->image.get(), image->image->Width(), image->image->Height(), nStates,
                             framesAreHorizontal);
   } else {
     mImageProblems.push_back(problem);
@@ -186,6 +183,19 @@ IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool frame
   IBitmap result = image->bitmap;
   mImages[id] = std::move(image);
   return result;
+}
+
+cairo_surface_t* IGraphics::PixelsOf(BitmapImage* image) {
+  if (!image) return nullptr;
+  if (image->Decoded() || image->Failed()) return image->Pixels();
+  cairo_surface_t* pixels = image->Pixels();
+  if (!pixels) mImageProblems.push_back("the image '" + image->Path() + "' cannot be read: " + image->Problem());
+  return pixels;
+}
+
+bool IGraphics::DecodeImages() {
+  for (auto& entry : mImages) PixelsOf(entry.second->image.get());
+  return mImageProblems.empty();
 }
 
 // ---- controls

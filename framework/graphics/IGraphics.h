@@ -63,14 +63,21 @@ class IGraphics : public IGraphicsLink {
 
   // ---- images
   // Looks the image up by its base name ("resources/img/knob.png" and
-  // "knob" both find knob.png) in the resource folders, decodes it once and
-  // caches it by id: a second load of the same id answers the first image.
-  // The first folder that holds the file decides: an image that is in none
-  // of them, or that cannot be read or decoded, answers an empty bitmap
-  // (mData null, size 0), which draws nothing, and adds a line naming it to
-  // ImageProblems.
+  // "knob" both find knob.png) in the resource folders, reads its size from
+  // the PNG header and caches it by id: a second load of the same id
+  // answers the first image. The pixels are decoded when the image is first
+  // drawn, or by DecodeImages. The first folder that holds the file decides:
+  // an image that is in none of them, or whose header cannot be read,
+  // answers an empty bitmap (mData null, size 0), which draws nothing, and
+  // adds a line naming it to ImageProblems. One whose body turns out to be
+  // damaged when it is decoded draws nothing and adds its line then.
   IBitmap LoadIBitmap(int id, const char* name, int nStates = 1, bool framesAreHorizontal = false);
-  // One line per image that did not load: which and why.
+  // Decodes now every image loaded so far that has not been, so that each
+  // broken one is in ImageProblems before anything is drawn. Answers whether
+  // every image loaded and decoded. Editor's thread.
+  bool DecodeImages();
+  // One line per image that did not load or decode: which and why. Grows
+  // while the editor draws (editor's thread).
   const std::vector<std::string>& ImageProblems() const { return mImageProblems; }
   // Folders searched first, in the order added.
   void AddResourceFolder(const std::string& folder);
@@ -174,6 +181,9 @@ class IGraphics : public IGraphicsLink {
 
  private:
   bool DrawControlsIn(const IRECT& area);
+  // The image's pixels, decoded on first use; a body that does not decode
+  // is named in ImageProblems, once.
+  cairo_surface_t* PixelsOf(BitmapImage* image);
   void SetupClip(const IRECT& area);
 
   IPlugBase* mPlug;

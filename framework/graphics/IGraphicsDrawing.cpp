@@ -104,7 +104,9 @@ bool IGraphics::FillCircle(const IColor* color, float cx, float cy, float r,
 }
 
 bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChannelBlend* blend) {
-  if (!bitmap || !bitmap->mData || !rect || rect->Empty()) return false;
+  if (!bitmap || !rect || rect->Empty()) return false;
+  cairo_surface_t* pixels = PixelsOf(bitmap->mData);
+  if (!pixels) return false;
   const int n = std::max(1, bitmap->N);
   const int f = std::clamp(frame, 1, n) - 1;
   const int fw = bitmap->FrameWidth(), fh = bitmap->FrameHeight();
@@ -115,7 +117,7 @@ bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChann
   cairo_rectangle(cr, rect->L, rect->T, std::min(rect->W(), fw), std::min(rect->H(), fh));
   cairo_clip(cr);
   cairo_set_operator(cr, OperatorFor(blend));
-  cairo_set_source_surface(cr, bitmap->mData, rect->L - sx, rect->T - sy);
+  cairo_set_source_surface(cr, pixels, rect->L - sx, rect->T - sy);
   cairo_paint_with_alpha(cr, WeightOf(blend));
   cairo_restore(cr);
   return true;
