@@ -23,13 +23,19 @@ IGraphics::IGraphics(IPlugBase* plug, int width, int height, int fps)
       mFPS(fps > 0 ? fps : 30),
       mControls(new std::atomic<IControl*>[kMaxControls]) {
   for (int i = 0; i < kMaxControls; ++i) mControls[i].store(nullptr, std::memory_order_relaxed);
-  mSurface.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
-  mSurface.context = cairo_create(mSurface.surface);
-  mSurface.width = mWidth;
-  mSurface.height = mHeight;
-  // An opaque black page until the first frame paints it.
-  cairo_set_source_rgb(mSurface.context, 0, 0, 0);
-  cairo_paint(mSurface.context);
+}
+
+DrawSurface& IGraphics::Surface() const {
+  if (!mSurface.surface) {
+    mSurface.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
+    mSurface.context = cairo_create(mSurface.surface);
+    mSurface.width = mWidth;
+    mSurface.height = mHeight;
+    // An opaque black page until the first frame paints it.
+    cairo_set_source_rgb(mSurface.context, 0, 0, 0);
+    cairo_paint(mSurface.context);
+  }
+  return mSurface;
 }
 
 IGraphics::~IGraphics() {
@@ -38,8 +44,10 @@ IGraphics::~IGraphics() {
   }
   mNControls.store(0);
   mImages.clear();
-  cairo_destroy(mSurface.context);
-  cairo_surface_destroy(mSurface.surface);
+  if (mSurface.surface) {
+    cairo_destroy(mSurface.context);
+    cairo_surface_destroy(mSurface.surface);
+  }
 }
 
 IGraphics* MakeGraphics(IPlugBase* plug, int width, int height, int fps) {
@@ -89,14 +97,14 @@ bool IGraphics::OnTimer() {
 }
 
 void IGraphics::SetupClip(const IRECT& area) {
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_reset_clip(cr);
   cairo_rectangle(cr, area.L, area.T, area.W(), area.H());
   cairo_clip(cr);
 }
 
 bool IGraphics::DrawControlsIn(const IRECT& area) {
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   SetupClip(area);
   bool drew = false;
@@ -119,7 +127,7 @@ bool IGraphics::DrawControlsIn(const IRECT& area) {
   }
   cairo_restore(cr);
   cairo_reset_clip(cr);
-  cairo_surface_flush(mSurface.surface);
+  cairo_surface_flush(Surface().surface);
   return drew;
 }
 
@@ -127,8 +135,11 @@ bool IGraphics::DrawControlsIn(const IRECT& area) {
 
 void IGraphics::AddResourceFolder(const std::string& folder) { mResourceFolders.push_back(folder); }
 
-std::vector<std::string> IGraphics::ResourceFolders() const {
-  std::vector<std::string> folders = mResourceFolders;
+namespace {
+// The folders found from the program's own place. The program does not move
+// while it runs, so they are worked out once, not for each image.
+std::vector<std::string> FindProgramResourceFolders() {
+  std::vector<std::string> folders;
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return folders;
@@ -147,6 +158,14 @@ std::vector<std::string> IGraphics::ResourceFolders() const {
     if (end == build.end()) folders.push_back(FERRO_BUILD_RESOURCE_DIR);
   }
 #endif
+  return folders;
+}
+}  // namespace
+
+std::vector<std::string> IGraphics::ResourceFolders() const {
+  static const std::vector<std::string> program = FindProgramResourceFolders();
+  std::vector<std::string> folders = mResourceFolders;
+  folders.insert(folders.end(), program.begin(), program.end());
   return folders;
 }
 
@@ -405,8 +424,9 @@ bool IGraphics::OpenURL(const char* url) {
 }
 
 bool IGraphics::EncodePNG(std::vector<unsigned char>& png, std::string& error) const {
-  cairo_surface_flush(mSurface.surface);
-  return EncodePNGSurface(mSurface.surface, png, error);
+  cairo_surface_t* surface = Surface().surface;
+  cairo_surface_flush(surface);
+  return EncodePNGSurface(surface, png, error);
 }
 
 bool IGraphics::WritePNG(const char* path, std::string* error) const {

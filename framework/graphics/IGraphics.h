@@ -165,9 +165,9 @@ class IGraphics : public IGraphicsLink {
   IRECT MeasureIText(IText* style, const char* text, const IRECT* rect = nullptr);
   // The plug-in's own curve operation; defined with the control that uses it.
   void DrawThickCurve(IColor color, int& x0, const float* ys, int n, float thickness);
-  DrawSurface* GetDrawSurface() { return &mSurface; }
+  DrawSurface* GetDrawSurface() { return &Surface(); }
   // The pixel (x, y) as 0xAARRGGBB with straight alpha.
-  std::uint32_t GetPixel(int x, int y) const { return mSurface.GetPixel(x, y); }
+  std::uint32_t GetPixel(int x, int y) const { return Surface().GetPixel(x, y); }
   // The surface as PNG bytes; false with the reason when it cannot be encoded.
   bool EncodePNG(std::vector<unsigned char>& png, std::string& error) const;
   // Encodes and writes through WriteFileReplacing: a failed write leaves a
@@ -181,6 +181,9 @@ class IGraphics : public IGraphicsLink {
 
  private:
   bool DrawControlsIn(const IRECT& area);
+  // The surface, made (opaque black) when first used: an editor that is
+  // never shown never pays for its pixels.
+  DrawSurface& Surface() const;
   // The image's pixels, decoded on first use; a body that does not decode
   // is named in ImageProblems, once.
   cairo_surface_t* PixelsOf(BitmapImage* image);
@@ -191,7 +194,7 @@ class IGraphics : public IGraphicsLink {
   std::string mBundleID;
   bool mWindowOpen = false;
   bool mStrict = false;
-  DrawSurface mSurface;
+  mutable DrawSurface mSurface;
   IPlatform* mPlatform = nullptr;
   std::vector<std::string> mResourceFolders;
   std::vector<std::string> mImageProblems;
