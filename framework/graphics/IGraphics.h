@@ -199,8 +199,10 @@ class IGraphics : public IGraphicsLink {
   std::vector<std::string> mResourceFolders;
   std::vector<std::string> mImageProblems;
 
-  struct CachedImage;
-  std::map<int, std::unique_ptr<CachedImage>> mImages;
+  // What the first load of each id answered, and the image files loaded, in
+  // the order of their first load.
+  std::map<int, IBitmap> mImages;
+  std::vector<std::unique_ptr<BitmapImage>> mImageFiles;
 
   // A fixed table, so that the audio thread can index it while the editor
   // appends.
