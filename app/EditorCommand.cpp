@@ -114,7 +114,10 @@ int RunEditor(const std::vector<std::string>& args) {
   HostEditor editor(host);
   if (!editor.Open()) return UsageError("editor: the plug-in has no editor");
   // Without its images the editor draws an almost black picture: refused,
-  // naming the first image that did not load.
+  // naming the first image that did not load. The images are decoded here,
+  // before anything draws, so that a damaged one is found even on a panel
+  // the picture does not show.
+  editor.Graphics()->DecodeImages();
   const std::vector<std::string>& missing = editor.Graphics()->ImageProblems();
   if (!missing.empty()) {
     const size_t more = missing.size() - 1;

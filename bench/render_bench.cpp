@@ -11,7 +11,9 @@
 //   rss_1min_MiB, rss_10min_MiB, rss_growth   the render's peak memory and
 //                                              the 10-minute one over the 1-minute one
 //   dpl_rtf, dpl_rss_MiB, vs_dpl              the yardstick, and its CPU time over ours
-// FERRO_RENDER_BIN names another build of the command to time instead.
+// ShortRender, below, times what a run costs besides its audio, against the
+// same yardstick. FERRO_RENDER_BIN names another build of the command to
+// time instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sndfile.h>
@@ -95,7 +97,7 @@ Usage Run(const std::vector<std::string>& args) {
 }
 
 // Music-like stereo just below full scale, a second at a time.
-void WriteInput(const std::string& path, int seconds) {
+void WriteInput(const std::string& path, double seconds) {
   SF_INFO info{};
   info.channels = 2;
   info.samplerate = kRate;
@@ -103,23 +105,29 @@ void WriteInput(const std::string& path, int seconds) {
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!f) std::abort();
   std::vector<float> second(2 * size_t(kRate));
-  for (long s = 0; s < seconds; ++s) {
-    for (long i = 0; i < kRate; ++i) {
-      const double t = double(s * kRate + i);
+  const long frames = std::lround(seconds * kRate);
+  for (long at = 0; at < frames; at += kRate) {
+    const long n = std::min<long>(kRate, frames - at);
+    for (long i = 0; i < n; ++i) {
+      const double t = double(at + i);
       second[size_t(2 * i)] = float(0.6 * std::sin(0.05 * t) + 0.3 * std::sin(0.9 * t));
       second[size_t(2 * i + 1)] = float(0.55 * std::sin(0.031 * t) - 0.2 * std::sin(1.3 * t));
     }
-    sf_writef_float(f, second.data(), kRate);
+    sf_writef_float(f, second.data(), n);
   }
   sf_close(f);
+}
+
+std::string MakeFolder() {
+  char tmpl[] = "/tmp/ferro-render-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) std::abort();
+  return tmpl;
 }
 
 struct Files {
   std::string dir, oneMinute, tenMinutes, out;
   Files() {
-    char tmpl[] = "/tmp/ferro-render-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    dir = tmpl;
+    dir = MakeFolder();
     oneMinute = dir + "/1min.wav";
     tenMinutes = dir + "/10min.wav";
     out = dir + "/out.wav";
@@ -135,11 +143,16 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+const char* const kDpl = "http://gareus.org/oss/lv2/dpl#stereo";
+
+std::string CommandUnderTest() {
+  const char* other = std::getenv("FERRO_RENDER_BIN");
+  return other && *other ? other : FERROMANTLE_BIN;
+}
+
 void RenderCommand(benchmark::State& state) {
   static const Files files;
-  const char* other = std::getenv("FERRO_RENDER_BIN");
-  const std::string command = other && *other ? other : FERROMANTLE_BIN;
-  const std::string dpl = "http://gareus.org/oss/lv2/dpl#stereo";
+  const std::string command = CommandUnderTest();
   std::vector<double> engineRtf, renderRtf, ofEngine, rss1, rss10, growth, dplRtf, dplRss, vsDpl;
   for (auto _ : state) {
     const double engine = 60.0 / EngineSeconds(60.0);
@@ -156,7 +169,7 @@ void RenderCommand(benchmark::State& state) {
     rss1.push_back(one.maxRssMiB);
     rss10.push_back(ten.maxRssMiB);
     growth.push_back(ten.maxRssMiB / one.maxRssMiB);
-    const Usage yardstick = Run({"lv2file", "-i", files.tenMinutes, "-o", files.out, dpl});
+    const Usage yardstick = Run({"lv2file", "-i", files.tenMinutes, "-o", files.out, kDpl});
     if (yardstick.ok) {
       dplRtf.push_back(600.0 / yardstick.cpuSeconds);
       dplRss.push_back(yardstick.maxRssMiB);
@@ -178,6 +191,53 @@ void RenderCommand(benchmark::State& state) {
   }
 }
 
+// What a run costs before and after its audio: a render of a tenth of a
+// second is almost all start-up (loading, building the plug-in, opening
+// the files) and exit. Each iteration runs ours, then the yardstick, then
+// /bin/true, whose peak is the floor this way of measuring puts under
+// every figure (the forked child's memory before it runs the command):
+//   short_cpu_ms, short_rss_MiB       a 0.1 s render's CPU time and peak memory
+//   dpl_cpu_ms, dpl_rss_MiB, cpu_vs_dpl  the yardstick's, and our CPU over its
+//   floor_MiB                          the peak of /bin/true, run the same way
+void ShortRender(benchmark::State& state) {
+  struct ShortFiles {
+    std::string dir = MakeFolder(), in = dir + "/tenth.wav", out = dir + "/out.wav";
+    ShortFiles() { WriteInput(in, 0.1); }
+    ~ShortFiles() { std::system(("rm -rf '" + dir + "'").c_str()); }
+  };
+  static const ShortFiles files;
+  const std::string command = CommandUnderTest();
+  std::vector<double> cpu, rss, dplCpu, dplRss, vsDpl, floor;
+  for (auto _ : state) {
+    const Usage ours = Run({command, "render", files.in, files.out});
+    if (!ours.ok) {
+      state.SkipWithError("the render failed");
+      return;
+    }
+    state.SetIterationTime(ours.cpuSeconds);
+    cpu.push_back(1e3 * ours.cpuSeconds);
+    rss.push_back(ours.maxRssMiB);
+    const Usage yardstick = Run({"lv2file", "-i", files.in, "-o", files.out, kDpl});
+    if (yardstick.ok) {
+      dplCpu.push_back(1e3 * yardstick.cpuSeconds);
+      dplRss.push_back(yardstick.maxRssMiB);
+      vsDpl.push_back(ours.cpuSeconds / std::max(yardstick.cpuSeconds, 1e-6));
+    }
+    floor.push_back(Run({"true"}).maxRssMiB);
+  }
+  state.counters["short_cpu_ms"] = Median(cpu);
+  state.counters["short_rss_MiB"] = Median(rss);
+  state.counters["floor_MiB"] = Median(floor);
+  if (!vsDpl.empty()) {
+    state.counters["dpl_cpu_ms"] = Median(dplCpu);
+    state.counters["dpl_rss_MiB"] = Median(dplRss);
+    state.counters["cpu_vs_dpl"] = Median(vsDpl);
+  } else {
+    state.SetLabel("lv2file with x42-dpl not installed: no yardstick");
+  }
+}
+
 }  // namespace
 
 BENCHMARK(RenderCommand)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ShortRender)->Iterations(31)->UseManualTime()->Unit(benchmark::kMillisecond);

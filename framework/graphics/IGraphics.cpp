@@ -5,18 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "framework/graphics/BitmapImage.h"
 #include "framework/graphics/PngImage.h"
 #include "framework/platform/IPlatform.h"
 #include "framework/plug/IPlugBase.h"
 #include "framework/plug/ReplacingFile.h"
-
-struct IGraphics::CachedImage {
-  cairo_surface_t* surface = nullptr;
-  IBitmap bitmap;
-  ~CachedImage() {
-    if (surface) cairo_surface_destroy(surface);
-  }
-};
 
 IGraphics::IGraphics(IPlugBase* plug, int width, int height, int fps)
     : mPlug(plug),
@@ -25,13 +18,19 @@ IGraphics::IGraphics(IPlugBase* plug, int width, int height, int fps)
       mFPS(fps > 0 ? fps : 30),
       mControls(new std::atomic<IControl*>[kMaxControls]) {
   for (int i = 0; i < kMaxControls; ++i) mControls[i].store(nullptr, std::memory_order_relaxed);
-  mSurface.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
-  mSurface.context = cairo_create(mSurface.surface);
-  mSurface.width = mWidth;
-  mSurface.height = mHeight;
-  // An opaque black page until the first frame paints it.
-  cairo_set_source_rgb(mSurface.context, 0, 0, 0);
-  cairo_paint(mSurface.context);
+}
+
+DrawSurface& IGraphics::Surface() const {
+  if (!mSurface.surface) {
+    mSurface.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
+    mSurface.context = cairo_create(mSurface.surface);
+    mSurface.width = mWidth;
+    mSurface.height = mHeight;
+    // An opaque black page until the first frame paints it.
+    cairo_set_source_rgb(mSurface.context, 0, 0, 0);
+    cairo_paint(mSurface.context);
+  }
+  return mSurface;
 }
 
 IGraphics::~IGraphics() {
@@ -40,8 +39,11 @@ IGraphics::~IGraphics() {
   }
   mNControls.store(0);
   mImages.clear();
-  cairo_destroy(mSurface.context);
-  cairo_surface_destroy(mSurface.surface);
+  mImageFiles.clear();
+  if (mSurface.surface) {
+    cairo_destroy(mSurface.context);
+    cairo_surface_destroy(mSurface.surface);
+  }
 }
 
 IGraphics* MakeGraphics(IPlugBase* plug, int width, int height, int fps) {
@@ -91,14 +93,14 @@ bool IGraphics::OnTimer() {
 }
 
 void IGraphics::SetupClip(const IRECT& area) {
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_reset_clip(cr);
   cairo_rectangle(cr, area.L, area.T, area.W(), area.H());
   cairo_clip(cr);
 }
 
 bool IGraphics::DrawControlsIn(const IRECT& area) {
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   SetupClip(area);
   bool drew = false;
@@ -121,71 +123,8 @@ bool IGraphics::DrawControlsIn(const IRECT& area) {
   }
   cairo_restore(cr);
   cairo_reset_clip(cr);
-  cairo_surface_flush(mSurface.surface);
+  cairo_surface_flush(Surface().surface);
   return drew;
-}
-
-// ---- images
-
-void IGraphics::AddResourceFolder(const std::string& folder) { mResourceFolders.push_back(folder); }
-
-std::vector<std::string> IGraphics::ResourceFolders() const {
-  std::vector<std::string> folders = mResourceFolders;
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return folders;
-  const std::filesystem::path bin = exe.parent_path();
-  folders.push_back((bin / "resources" / "img").string());
-#ifdef FERRO_INSTALLED_IMAGES_FROM_BIN
-  folders.push_back((bin / FERRO_INSTALLED_IMAGES_FROM_BIN).lexically_normal().string());
-#endif
-#if defined(FERRO_BUILD_DIR) && defined(FERRO_BUILD_RESOURCE_DIR)
-  // Only a program inside the build tree takes the images drawn there: an
-  // installed or copied one must find its own, not lean on a build that
-  // happens to be left on the machine.
-  const std::filesystem::path build = std::filesystem::weakly_canonical(FERRO_BUILD_DIR, ec);
-  if (!ec) {
-    const auto [end, at] = std::mismatch(build.begin(), build.end(), exe.begin(), exe.end());
-    if (end == build.end()) folders.push_back(FERRO_BUILD_RESOURCE_DIR);
-  }
-#endif
-  return folders;
-}
-
-IBitmap IGraphics::LoadIBitmap(int id, const char* name, int nStates, bool framesAreHorizontal) {
-  auto found = mImages.find(id);
-  if (found != mImages.end()) return found->second->bitmap;
-  auto image = std::make_unique<CachedImage>();
-  const std::string file = std::filesystem::path(name ? name : "").stem().string() + ".png";
-  std::string problem;
-  if (file == ".png") {
-    problem = "an image without a name (id " + std::to_string(id) + ")";
-  } else {
-    const std::vector<std::string> folders = ResourceFolders();
-    for (const std::string& folder : folders) {
-      const std::filesystem::path path = std::filesystem::path(folder) / file;
-      std::error_code ec;
-      if (!std::filesystem::exists(path, ec)) continue;
-      std::string reason;
-      image->surface = LoadPNGSurface(path.string(), &reason);
-      if (!image->surface) problem = "the image '" + path.string() + "' cannot be read: " + reason;
-      break;
-    }
-    if (!image->surface && problem.empty()) {
-      problem = "the image '" + file + "' is missing; looked in:";
-      for (const std::string& folder : folders) problem += " " + folder;
-    }
-  }
-  if (image->surface) {
-    image->bitmap = IBitmap(image->surface, cairo_image_surface_get_width(image->surface),
-                            cairo_image_surface_get_height(image->surface), nStates,
-                            framesAreHorizontal);
-  } else {
-    mImageProblems.push_back(problem);
-  }
-  IBitmap result = image->bitmap;
-  mImages[id] = std::move(image);
-  return result;
 }
 
 // ---- controls
@@ -395,8 +334,9 @@ bool IGraphics::OpenURL(const char* url) {
 }
 
 bool IGraphics::EncodePNG(std::vector<unsigned char>& png, std::string& error) const {
-  cairo_surface_flush(mSurface.surface);
-  return EncodePNGSurface(mSurface.surface, png, error);
+  cairo_surface_t* surface = Surface().surface;
+  cairo_surface_flush(surface);
+  return EncodePNGSurface(surface, png, error);
 }
 
 bool IGraphics::WritePNG(const char* path, std::string* error) const {

@@ -63,14 +63,21 @@ class IGraphics : public IGraphicsLink {
 
   // ---- images
   // Looks the image up by its base name ("resources/img/knob.png" and
-  // "knob" both find knob.png) in the resource folders, decodes it once and
-  // caches it by id: a second load of the same id answers the first image.
-  // The first folder that holds the file decides: an image that is in none
-  // of them, or that cannot be read or decoded, answers an empty bitmap
-  // (mData null, size 0), which draws nothing, and adds a line naming it to
-  // ImageProblems.
+  // "knob" both find knob.png) in the resource folders, reads its size from
+  // the PNG header and caches it by id: a second load of the same id
+  // answers the first image. The pixels are decoded when the image is first
+  // drawn, or by DecodeImages. The first folder that holds the file decides:
+  // an image that is in none of them, or whose header cannot be read,
+  // answers an empty bitmap (mData null, size 0), which draws nothing, and
+  // adds a line naming it to ImageProblems. One whose body turns out to be
+  // damaged when it is decoded draws nothing and adds its line then.
   IBitmap LoadIBitmap(int id, const char* name, int nStates = 1, bool framesAreHorizontal = false);
-  // One line per image that did not load: which and why.
+  // Decodes now every image loaded so far that has not been, so that each
+  // broken one is in ImageProblems before anything is drawn. Answers whether
+  // every image loaded and decoded. Editor's thread.
+  bool DecodeImages();
+  // One line per image that did not load or decode: which and why. Grows
+  // while the editor draws (editor's thread).
   const std::vector<std::string>& ImageProblems() const { return mImageProblems; }
   // Folders searched first, in the order added.
   void AddResourceFolder(const std::string& folder);
@@ -158,9 +165,9 @@ class IGraphics : public IGraphicsLink {
   IRECT MeasureIText(IText* style, const char* text, const IRECT* rect = nullptr);
   // The plug-in's own curve operation; defined with the control that uses it.
   void DrawThickCurve(IColor color, int& x0, const float* ys, int n, float thickness);
-  DrawSurface* GetDrawSurface() { return &mSurface; }
+  DrawSurface* GetDrawSurface() { return &Surface(); }
   // The pixel (x, y) as 0xAARRGGBB with straight alpha.
-  std::uint32_t GetPixel(int x, int y) const { return mSurface.GetPixel(x, y); }
+  std::uint32_t GetPixel(int x, int y) const { return Surface().GetPixel(x, y); }
   // The surface as PNG bytes; false with the reason when it cannot be encoded.
   bool EncodePNG(std::vector<unsigned char>& png, std::string& error) const;
   // Encodes and writes through WriteFileReplacing: a failed write leaves a
@@ -174,6 +181,12 @@ class IGraphics : public IGraphicsLink {
 
  private:
   bool DrawControlsIn(const IRECT& area);
+  // The surface, made (opaque black) when first used: an editor that is
+  // never shown never pays for its pixels.
+  DrawSurface& Surface() const;
+  // The image's pixels, decoded on first use; a body that does not decode
+  // is named in ImageProblems, once.
+  cairo_surface_t* PixelsOf(BitmapImage* image);
   void SetupClip(const IRECT& area);
 
   IPlugBase* mPlug;
@@ -181,13 +194,15 @@ class IGraphics : public IGraphicsLink {
   std::string mBundleID;
   bool mWindowOpen = false;
   bool mStrict = false;
-  DrawSurface mSurface;
+  mutable DrawSurface mSurface;
   IPlatform* mPlatform = nullptr;
   std::vector<std::string> mResourceFolders;
   std::vector<std::string> mImageProblems;
 
-  struct CachedImage;
-  std::map<int, std::unique_ptr<CachedImage>> mImages;
+  // What the first load of each id answered, and the image files loaded, in
+  // the order of their first load.
+  std::map<int, IBitmap> mImages;
+  std::vector<std::unique_ptr<BitmapImage>> mImageFiles;
 
   // A fixed table, so that the audio thread can index it while the editor
   // appends.

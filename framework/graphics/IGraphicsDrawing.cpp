@@ -43,7 +43,7 @@ void FillPixels(cairo_t* cr, int l, int t, int r, int b) {
 
 bool IGraphics::FillIRect(const IColor* color, IRECT* rect, const IChannelBlend* blend) {
   if (!color || !rect || rect->Empty()) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   cairo_set_operator(cr, OperatorFor(blend));
   SetColor(cr, *color, AlphaOf(*color) * WeightOf(blend));
@@ -55,7 +55,7 @@ bool IGraphics::FillIRect(const IColor* color, IRECT* rect, const IChannelBlend*
 bool IGraphics::DrawLine(const IColor* color, float x1, float y1, float x2, float y2,
                          const IChannelBlend* blend, bool antiAlias) {
   if (!color) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   cairo_set_operator(cr, OperatorFor(blend));
   SetColor(cr, *color, AlphaOf(*color) * WeightOf(blend));
@@ -71,7 +71,7 @@ bool IGraphics::DrawLine(const IColor* color, float x1, float y1, float x2, floa
 
 bool IGraphics::DrawVerticalLine(const IColor* color, int x, int y1, int y2, float weight) {
   if (!color) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   SetColor(cr, *color, static_cast<double>(weight));
   FillPixels(cr, x, std::min(y1, y2), x + 1, std::max(y1, y2) + 1);
@@ -81,7 +81,7 @@ bool IGraphics::DrawVerticalLine(const IColor* color, int x, int y1, int y2, flo
 
 bool IGraphics::DrawHorizontalLine(const IColor* color, int y, int x1, int x2) {
   if (!color) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   SetColor(cr, *color, AlphaOf(*color));
   FillPixels(cr, std::min(x1, x2), y, std::max(x1, x2) + 1, y + 1);
@@ -92,7 +92,7 @@ bool IGraphics::DrawHorizontalLine(const IColor* color, int y, int x1, int x2) {
 bool IGraphics::FillCircle(const IColor* color, float cx, float cy, float r,
                            const IChannelBlend* blend, bool antiAlias) {
   if (!color || !(r > 0.0f)) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   cairo_set_operator(cr, OperatorFor(blend));
   SetColor(cr, *color, AlphaOf(*color) * WeightOf(blend));
@@ -104,18 +104,20 @@ bool IGraphics::FillCircle(const IColor* color, float cx, float cy, float r,
 }
 
 bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChannelBlend* blend) {
-  if (!bitmap || !bitmap->mData || !rect || rect->Empty()) return false;
+  if (!bitmap || !rect || rect->Empty()) return false;
+  cairo_surface_t* pixels = PixelsOf(bitmap->mData);
+  if (!pixels) return false;
   const int n = std::max(1, bitmap->N);
   const int f = std::clamp(frame, 1, n) - 1;
   const int fw = bitmap->FrameWidth(), fh = bitmap->FrameHeight();
   const int sx = bitmap->mFramesAreHorizontal ? f * fw : 0;
   const int sy = bitmap->mFramesAreHorizontal ? 0 : f * fh;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   cairo_rectangle(cr, rect->L, rect->T, std::min(rect->W(), fw), std::min(rect->H(), fh));
   cairo_clip(cr);
   cairo_set_operator(cr, OperatorFor(blend));
-  cairo_set_source_surface(cr, bitmap->mData, rect->L - sx, rect->T - sy);
+  cairo_set_source_surface(cr, pixels, rect->L - sx, rect->T - sy);
   cairo_paint_with_alpha(cr, WeightOf(blend));
   cairo_restore(cr);
   return true;
@@ -123,7 +125,7 @@ bool IGraphics::DrawBitmap(IBitmap* bitmap, IRECT* rect, int frame, const IChann
 
 bool IGraphics::DrawIText(IText* style, const char* text, IRECT* rect) {
   if (!style || !text || !*text || !rect) return false;
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   const TextLayout t = LayOutText(cr, *style, text, *rect);
   if (!t.text.empty()) {
@@ -141,7 +143,7 @@ bool IGraphics::DrawIText(IText* style, const char* text, IRECT* rect) {
 
 IRECT IGraphics::MeasureIText(IText* style, const char* text, const IRECT* rect) {
   if (!style || !text) return IRECT();
-  cairo_t* cr = mSurface.context;
+  cairo_t* cr = Surface().context;
   cairo_save(cr);
   IRECT measured;
   if (rect) {

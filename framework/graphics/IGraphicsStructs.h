@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
+class BitmapImage;
 
 // A colour with straight (not premultiplied) alpha, each channel 0..255.
 struct IColor {
@@ -96,13 +96,14 @@ struct IRECT {
 
 // An image, possibly a strip of N equal frames (stacked vertically unless
 // mFramesAreHorizontal). W and H are the whole strip's size. The pixels
-// belong to the graphics object that loaded them.
+// belong to the graphics object that loaded them, which decodes them when
+// they are first drawn (BitmapImage.h).
 struct IBitmap {
-  cairo_surface_t* mData = nullptr;
+  BitmapImage* mData = nullptr;
   int W = 0, H = 0, N = 1;
   bool mFramesAreHorizontal = false;
   constexpr IBitmap() = default;
-  IBitmap(cairo_surface_t* data, int w, int h, int n = 1, bool horizontal = false)
+  IBitmap(BitmapImage* data, int w, int h, int n = 1, bool horizontal = false)
       : mData(data), W(w), H(h), N(n < 1 ? 1 : n), mFramesAreHorizontal(horizontal) {}
   int FrameWidth() const { return mFramesAreHorizontal ? W / N : W; }
   int FrameHeight() const { return mFramesAreHorizontal ? H : H / N; }

@@ -32,6 +32,26 @@ std::string WhyNotPNG(const std::string& path, const char* libpngMessage) {
   if (got < sizeof head || png_sig_cmp(head, 0, sizeof head) != 0) return "not a PNG file";
   return libpngMessage[0] ? libpngMessage : "the PNG data is damaged";
 }
+
+// Reads the file's header into image; false with the reason (image freed)
+// when it is not a PNG that can be decoded.
+bool BeginRead(png_image& image, const std::string& path, std::string* reason) {
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (reason) *reason = WhyNotPNG(path, image.message);
+    png_image_free(&image);
+    return false;
+  }
+  // The largest side an image surface can have.
+  constexpr png_uint_32 kMaxSide = 32767;
+  if (image.width > kMaxSide || image.height > kMaxSide) {
+    if (reason) *reason = "too large to decode";
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool EncodePNGSurface(cairo_surface_t* surface, std::vector<unsigned char>& png, std::string& error) {
@@ -42,15 +62,18 @@ bool EncodePNGSurface(cairo_surface_t* surface, std::vector<unsigned char>& png,
   return false;
 }
 
+bool ReadPNGSize(const std::string& path, int& width, int& height, std::string* reason) {
+  png_image image;
+  if (!BeginRead(image, path, reason)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return true;
+}
+
 cairo_surface_t* LoadPNGSurface(const std::string& path, std::string* reason) {
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    if (reason) *reason = WhyNotPNG(path, image.message);
-    png_image_free(&image);
-    return nullptr;
-  }
+  if (!BeginRead(image, path, reason)) return nullptr;
   // Byte order B, G, R, A is the little-endian layout of the surface's
   // 0xAARRGGBB words.
   image.format = PNG_FORMAT_BGRA;

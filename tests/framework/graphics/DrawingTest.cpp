@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "tests/framework/graphics/DamagedPNG.h"
 #include "tests/framework/graphics/TestEditorPlug.h"
 
 namespace {
@@ -201,6 +202,62 @@ TEST_F(DrawFixture, MissingOrBrokenImageLoadsEmptyAndDrawsNothing) {
   EXPECT_EQ(problems[0].rfind("the image 'absent.png' is missing; looked in: " + dir.string(), 0), 0u)
       << problems[0];
   EXPECT_EQ(problems[1], "the image '" + (dir / "broken.png").string() + "' cannot be read: not a PNG file");
+}
+
+// A load reads only the header: an image whose pixel data is damaged takes
+// its size as any other, and is named when its pixels are first wanted, by
+// its first draw or by DecodeImages, whichever comes first, and only once.
+TEST_F(DrawFixture, ADamagedImageBodyIsFoundWhenFirstDrawnOrDecoded) {
+  const auto dir = WriteStripPNG("whole", 4, 3, {COLOR_RED, COLOR_GREEN});
+  WriteStripPNG("drawn", 4, 3, {COLOR_RED, COLOR_GREEN});
+  WriteStripPNG("decoded", 5, 2, {COLOR_BLUE});
+  ASSERT_TRUE(DamagePNGBody(dir / "drawn.png"));
+  ASSERT_TRUE(DamagePNGBody(dir / "decoded.png"));
+  g->AddResourceFolder(dir.string());
+  struct { int id; const char* name; int w, h, frames; } cases[] = {
+      {1, "whole", 4, 6, 2}, {2, "drawn", 4, 6, 2}, {3, "decoded", 5, 2, 1}};
+  IBitmap bitmaps[3];
+  for (const auto& c : cases) {
+    IBitmap& b = bitmaps[c.id - 1];
+    b = g->LoadIBitmap(c.id, c.name, c.frames);
+    EXPECT_NE(b.mData, nullptr) << c.name;
+    EXPECT_EQ(b.W, c.w) << c.name;
+    EXPECT_EQ(b.H, c.h) << c.name;
+    EXPECT_EQ(b.FrameHeight(), c.h / c.frames) << c.name;
+  }
+  EXPECT_TRUE(g->ImageProblems().empty()) << g->ImageProblems().front();
+
+  const std::string drawnProblem = "the image '" + (dir / "drawn.png").string() + "' cannot be read: ";
+  IRECT r(0, 0, 10, 10);
+  EXPECT_TRUE(g->DrawBitmap(&bitmaps[0], &r, 2));
+  EXPECT_EQ(At(0, 0), COLOR_GREEN);
+  IRECT beside(20, 0, 30, 10);
+  for (int draw = 0; draw < 2; ++draw) {
+    EXPECT_FALSE(g->DrawBitmap(&bitmaps[1], &beside, 1)) << draw;
+    EXPECT_EQ(At(20, 0), COLOR_BLACK) << draw;
+    ASSERT_EQ(g->ImageProblems().size(), 1u) << draw;
+    EXPECT_EQ(g->ImageProblems()[0].rfind(drawnProblem, 0), 0u) << g->ImageProblems()[0];
+    EXPECT_GT(g->ImageProblems()[0].size(), drawnProblem.size()) << "with a reason";
+  }
+
+  // The one never drawn is named by DecodeImages; the others are not named again.
+  EXPECT_FALSE(g->DecodeImages());
+  ASSERT_EQ(g->ImageProblems().size(), 2u);
+  EXPECT_EQ(g->ImageProblems()[1].rfind("the image '" + (dir / "decoded.png").string() + "' cannot be read: ", 0),
+            0u)
+      << g->ImageProblems()[1];
+  EXPECT_FALSE(g->DecodeImages());
+  EXPECT_EQ(g->ImageProblems().size(), 2u);
+}
+
+TEST_F(DrawFixture, DecodeImagesAnswersWhetherEveryImageLoaded) {
+  const auto dir = WriteStripPNG("good", 2, 2, {COLOR_WHITE});
+  g->AddResourceFolder(dir.string());
+  g->LoadIBitmap(1, "good");
+  EXPECT_TRUE(g->DecodeImages());
+  g->LoadIBitmap(2, "absent");
+  EXPECT_FALSE(g->DecodeImages());
+  EXPECT_EQ(g->ImageProblems().size(), 1u);
 }
 
 TEST_F(DrawFixture, TextIsDrawnInItsColourWithinTheRectangleForAMissingFontToo) {
