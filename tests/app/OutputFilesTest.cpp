@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 #include "tests/framework/plug/PipeReader.h"
 
 namespace {
@@ -45,18 +46,7 @@ class OutputFiles : public TempFolderTest {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  static void WriteTone(const std::string& path, long frames) {
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 48000;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    std::vector<float> s(size_t(frames) * 2);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = float(1.2 * std::sin(0.01 * double(i / 2)));
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, s.data(), frames);
-    sf_close(f);
-  }
+  static void WriteTone(const std::string& path, long frames) { WriteToneFile(path, frames); }
   // Runs the command in the folder (args are for sh, names relative to it)
   // with the given binary, after the shell commands in before; answers the
   // exit status and keeps stderr. Its own output goes beside the folder.

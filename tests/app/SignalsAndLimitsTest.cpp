@@ -19,6 +19,7 @@
 
 #include "tests/app/ChildCommand.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -26,18 +27,7 @@ namespace fs = std::filesystem;
 
 class SignalsAndLimits : public TempFolderTest {
  protected:
-  void WriteTone(const std::string& name, long frames) {
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 48000;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    std::vector<float> s(size_t(frames) * 2);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = float(1.2 * std::sin(0.01 * double(i / 2)));
-    SNDFILE* f = sf_open(Path(name).c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, s.data(), frames);
-    sf_close(f);
-  }
+  void WriteTone(const std::string& name, long frames) { WriteToneFile(Path(name), frames); }
   static std::string Get(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
