@@ -63,9 +63,9 @@ double PeakDb(const Audio& a, double from, double to) {
 
 // Both thresholds at -6 dB: the first 10 ms clip as seconds 3 to 4 do, and
 // as a threshold linked to its start does from its first sample; at the
-// host's rate the clipped tones peak at -6 dB exactly. Before the first frame
-// the thresholds stood at full scale and glided down at the release time
-// (a square at 0.9 never let them move at all).
+// host's rate the clipped tones peak at -6 dB exactly. Unsettled, the
+// thresholds would start at full scale and glide down at the release time,
+// and a square at 0.9, never quiet, would hold them at full scale for good.
 TEST(SettledStart, TheFirstMillisecondsClipAsTheFileGoesOn) {
   struct Signal {
     const char* name;
