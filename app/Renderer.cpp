@@ -198,12 +198,10 @@ bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double s
   const Sample* ins[2] = {in[0].data(), in[nch - 1].data()};
   Sample* outs[2] = {out[0].data(), out[nch - 1].data()};
 
-  // The initialisation pass starts the fade-in of an oversampling change;
-  // let it run out on silence so that the file's first samples are not faded.
-  auto* plug = static_cast<Ferromantle*>(host.Plug());
-  const long fadeLimit = long(Ferromantle::FadeInLength(sampleRate)) + 101;
-  for (long done = 0; plug->mFadeIn && done < fadeLimit; done += block)
-    host.Render(ins, outs, channels, int(block));
+  // The file's first frame meets the plug-in as one that a host has been
+  // running: its thresholds at rest on their start, no fade of the setting's
+  // oversampling change pending, its latency handed over.
+  host.Settle();
   const long latency = host.GetLatency();
   summary.latency = int(latency);
 

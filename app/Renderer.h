@@ -38,9 +38,10 @@ struct RenderSummary {
 bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& options,
                     std::string& error);
 
-// Streams the file through the opened host's instance in blocks, as a host
-// would, and hands the output to out as it comes (no writer: the output is
-// dropped). Memory grows with the block size, never with the file's length.
+// Settles the opened host's instance (PluginHost::Settle: the file's first
+// frame meets it as a host that has been running would), streams the file
+// through it in blocks, as a host would, and hands the output to out as it
+// comes (no writer: the output is dropped). Memory grows with the block size, never with the file's length.
 // Samples stay in 64-bit float from file to file where 32 bits would round
 // them. progress gets the share done (0..1) now and then, when the file
 // gives its length. False with a reason when reading or writing fails.
@@ -48,7 +49,7 @@ bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const Rende
                 RenderSummary& summary, std::string& error,
                 const std::function<void(double)>& progress = {});
 
-// Audio in memory, on a fresh instance.
+// Audio in memory, on a fresh instance, settled as for RenderFile.
 bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,
                          RenderSummary& summary, std::string& error);
 

@@ -43,8 +43,8 @@ class QEX_IKnobControlText;
 // The operations are spread over files by concern: construction and
 // teardown (Ferromantle.cpp), the parameter table (ParameterTable.cpp), block
 // processing (FerromantleProcess.cpp), one channel's band split and clipper
-// (FerromantleChannel.h), reset (FerromantleReset.cpp), the oversampling
-// and crossover set-ups (FerromantleSetup.cpp).
+// (FerromantleChannel.h), reset and settling (FerromantleReset.cpp), the
+// oversampling and crossover set-ups (FerromantleSetup.cpp).
 class Ferromantle : private HubOwner, public IPlugAU {
  public:
   explicit Ferromantle(const IPlugInstanceInfo& info);
@@ -58,6 +58,12 @@ class Ferromantle : private HubOwner, public IPlugAU {
   // Under the plug mutex: the engine back to silence, the followers' times
   // for the current sample rate, a pending latency handed over.
   void Reset() override;
+  // Under the plug mutex, when a stream starts from its first frame: the
+  // threshold glides, the held thresholds and the thresholds in force stand
+  // at the start threshold, where a long silence leaves them, and no fade is
+  // pending. A host that keeps running never calls it: there the glide
+  // starts from full scale as the engine was built.
+  void Settle() override;
   // Audio thread, no lock, no allocation.
   void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) noexcept override;
   // The length of the fade after an oversampling change, in samples at a

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "controls/rHx2.h"
 #include "plugin/Ferromantle.h"
 
@@ -53,4 +55,24 @@ void Ferromantle::Reset() {
   }
   // A reset keeps the setting; the current A/B slot follows it, with no panel.
   mAB.Store(-1, -1);
+}
+
+void Ferromantle::Settle() {
+  WDL_MutexLock lock(GetMutexPtr());
+  // The glides belong to the audio thread: no block may run while they move.
+  EngineReconfigureScope scope(mEngineGuard);
+  // A long silence releases each envelope to the start, and a quiet channel
+  // hands its envelope to its held threshold; equal held thresholds give
+  // the start under every "Thresh-Calc", and "Link" holds the start itself.
+  // The envelope comes to rest on the start exactly, so nothing is rounded.
+  const double start = std::clamp(double(mThreshStart), 0.0, 1.0);
+  for (auto& env : mThreshEnv) env.mValue = start;
+  mLinkEnvelopeStart = -1.0;
+  mHeldThreshL = mHeldThreshR = start;
+  mThreshL = mThreshR = start;
+  mThreshPosition = 0.0;
+  // A fade hides the switch of filters and delay lines under running audio;
+  // a stream that starts here meets them at rest.
+  mFadeIn = false;
+  mFadeInCount = 0;
 }

@@ -142,6 +142,13 @@ void PluginHost::Reset() {
   mPlug->Reset();
 }
 
+void PluginHost::Settle() {
+  if (!mPlug) return;
+  WDL_MutexLock lock(mPlug->GetMutexPtr());
+  mPlug->Reset();
+  mPlug->Settle();
+}
+
 void PluginHost::SetSampleRate(double rate) {
   if (!mPlug || !(rate > 0.0)) return;
   mPlug->SetSampleRate(rate);

@@ -28,8 +28,8 @@ const char* UnitName(HostParamInfo::Unit unit);
 // Threads: a host object is driven from one thread, except that Render may
 // run on another (the audio thread) while that thread changes parameters.
 // Render allocates nothing and takes no lock; SetSampleRate, SetMaxBlockSize,
-// and SetBypass must not run while a Render is in progress; Reset may (the
-// plug-in hands its storage over to a reset safely).
+// and SetBypass must not run while a Render is in progress; Reset and Settle
+// may (the plug-in hands its storage over to them safely).
 class PluginHost : public IHostCallbacks {
  public:
   using Factory = std::function<IPlugBase*()>;
@@ -83,6 +83,11 @@ class PluginHost : public IHostCallbacks {
   void SetBypass(bool bypass);
   bool IsBypassed() const { return mBypass; }
   void Reset();
+  // Before the first frame of a stream that starts from the beginning (an
+  // offline render): resets the plug-in and settles it, under its mutex, so
+  // that the stream's first frame meets it as one a host has been running
+  // on silence, whatever the setting applied since it was opened.
+  void Settle();
   int MaxBlockSize() const { return mMaxBlock; }
   // One block of 32-bit float audio: nChannels is 1 (the one channel feeds
   // both inputs and the first output is kept) or 2. in and out may alias.

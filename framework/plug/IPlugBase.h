@@ -46,6 +46,12 @@ class IPlugBase {
   // Called with the plug mutex held, on the host's reset and after a new
   // sample rate, maximum block size or host bypass state.
   virtual void Reset() {}
+  // Called with the plug mutex held, after a reset, when a host starts a
+  // stream from its first frame (an offline render): whatever the plug-in
+  // glides or fades towards its setting stands where a long silence would
+  // have left it, and nothing is left pending, so that the stream meets the
+  // plug-in as in a host that has been running.
+  virtual void Settle() {}
   // Called with the plug mutex held after a parameter's value was stored.
   virtual void OnParamChange(int /*paramIdx*/) {}
   // Audio thread, no lock: two input and two output channel pointers.

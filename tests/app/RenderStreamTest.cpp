@@ -102,9 +102,7 @@ WholeFileRender RenderWholeFile(const std::vector<float>& in, int nch, int rate,
     for (int c = 0; c < 2; ++c) b[c].assign(size_t(block), 0.0f);
   const float* ins[2] = {bufIn[0].data(), bufIn[1].data()};
   float* outs[2] = {bufOut[0].data(), bufOut[1].data()};
-  auto* plug = static_cast<Ferromantle*>(host.Plug());
-  for (long done = 0; plug->mFadeIn && done < 2L * rate + block; done += block)
-    host.Render(ins, outs, nch, block);
+  host.Settle();
   const long latency = host.GetLatency();
   const long frames = long(in.size()) / nch, total = frames + latency;
   std::vector<float> raw(in.size()), aligned(in.size());
@@ -292,9 +290,10 @@ TEST_F(RenderStream, SampleRatesOutsideTheRangeAreRefused) {
   }
 }
 
-// The pre-roll on silence that lets the fade after an oversampling change in
-// the setting run out takes that fade's length, never more, even where the
-// fade never ends (a bypassed plug-in does not fade).
+// The file's first frame is the first the plug-in processes: the setting's
+// change of oversampling starts a fade, which the settling before the file
+// ends, so the file starts at full level with no pre-roll of silence (nor
+// one while bypassed, where a fade would never end).
 class CountingPlug : public Ferromantle {
  public:
   CountingPlug() : Ferromantle(IPlugInstanceInfo{"com.Qex-Audio.audiounit.Ferromantle", "Ferromantle_View"}) {}
@@ -305,10 +304,9 @@ class CountingPlug : public Ferromantle {
   long mFrames = 0;
 };
 
-TEST_F(RenderStream, ThePreRollLastsAsLongAsTheFade) {
+TEST_F(RenderStream, TheFileIsTheFirstAudioAndIsNotFaded) {
   const int rate = 768000, block = 512, fileFrames = 1000;
   WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, Tone(fileFrames, 2, 0.5), rate);
-  const long fade = long(Ferromantle::FadeInLength(rate));
   for (const bool bypassed : {false, true}) {
     SCOPED_TRACE(bypassed ? "bypassed" : "processing");
     PluginHost host([] { return new CountingPlug; });
@@ -324,14 +322,11 @@ TEST_F(RenderStream, ThePreRollLastsAsLongAsTheFade) {
     ASSERT_TRUE(reader.Open(Path("in.wav"), error)) << error;
     RenderSummary summary;
     ASSERT_TRUE(RenderFile(host, reader, nullptr, options, summary, error)) << error;
-    const long preRoll = plug->mFrames - fileFrames - summary.latency;
-    EXPECT_LE(preRoll, fade + 101 + block);
-    if (!bypassed) {
-      EXPECT_GE(preRoll, fade) << "the fade ran out before the file";
-      // Still fading, the file's thousand frames would come out at most
-      // 1000 / 192000 of their level.
-      EXPECT_GT(summary.outputPeak, 0.95 * summary.inputPeak) << "the file's start is not faded";
-    }
+    EXPECT_EQ(plug->mFrames, fileFrames + summary.latency);
+    EXPECT_EQ(summary.latency, bypassed ? 0 : 47);
+    // Still fading, the file's thousand frames would come out at most
+    // 1000 / 192000 of their level.
+    EXPECT_GT(summary.outputPeak, 0.95 * summary.inputPeak) << "the file's start is not faded";
   }
 }
 

@@ -64,7 +64,7 @@ TEST(EngineStress, RandomReconfigurationWhileRendering) {
   long changes = 0;
   const auto giveUp = Clock::now() + std::chrono::seconds(120);
   while ((changes < 400 || stats.blocks.load() < 200) && Clock::now() < giveUp) {
-    switch (pick(7)) {
+    switch (pick(8)) {
       case 0: e.Set(kOver, pick(4)); break;
       case 1: e.Set(kBypass, pick(2)); break;
       case 2: e.Set(kFilterLow, 20.0 + pick(980)); BandsUnderMutex(e); break;
@@ -77,6 +77,7 @@ TEST(EngineStress, RandomReconfigurationWhileRendering) {
         // Mid/side with one channel left unclipped splits that channel too.
         e.Set(pick(2) ? kMProc : kSProc, pick(2));
         break;
+      case 7: e.Host().Settle(); break;
     }
     ++changes;
     std::this_thread::sleep_for(std::chrono::microseconds(200 + pick(2000)));

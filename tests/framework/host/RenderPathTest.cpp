@@ -19,6 +19,7 @@ class ProbePlug : public IPlugBase {
     mResetRate = GetSampleRate();
     mResetBlock = GetBlockSize();
   }
+  void Settle() override { mSettledAfterReset = mResets; }
   void ProcessDoubleReplacing(double** in, double** out, int n) override {
     ++mBlocks;
     mLargestBlock = std::max(mLargestBlock, n);
@@ -32,6 +33,7 @@ class ProbePlug : public IPlugBase {
       mNextLatency = -1;
     }
   }
+  int mSettledAfterReset = -1;  // the resets counted when the settle came
   int mResets = 0, mBlocks = 0, mLargestBlock = 0, mResetBlock = 0, mNextLatency = -1;
   double mResetRate = 0.0, mLastRight = 0.0;
 };
@@ -57,6 +59,19 @@ TEST(RenderPath, EachFormatChangeResets) {
   r.host.SetSampleRate(-1.0);  // refused: no rate, no reset
   EXPECT_EQ(r.Plug().mResets, 3);
   EXPECT_EQ(r.Plug().GetSampleRate(), 96000.0);
+}
+
+// Before a stream the host resets the plug-in and then settles it, each
+// once; a host with no plug-in open does nothing.
+TEST(RenderPath, SettleResetsThenSettles) {
+  Rig r;
+  r.host.SetSampleRate(48000.0);
+  r.host.Settle();
+  EXPECT_EQ(r.Plug().mResets, 2);
+  EXPECT_EQ(r.Plug().mSettledAfterReset, 2);
+  EXPECT_EQ(r.Plug().mBlocks, 0) << "no audio runs to settle it";
+  r.host.Close();
+  r.host.Settle();
 }
 
 TEST(RenderPath, StereoAndMonoRoutes) {
