@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/ChildPeakMemory.h"
 #include "tests/app/TempFolderTest.h"
 #include "tests/framework/plug/PipeReader.h"
 
@@ -329,11 +330,7 @@ long PeakKiBThroughPipes(const std::string& input, const std::string& output) {
     execl(FERROMANTLE_BIN, FERROMANTLE_BIN, "render", "/dev/stdin", "/dev/stdout", static_cast<char*>(nullptr));
     _exit(127);
   }
-  int status = 0;
-  rusage ru{};
-  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return ru.ru_maxrss;
+  return PeakKiBOfCleanExit(pid);
 }
 
 TEST_F(Pipes, MemoryDoesNotGrowWithTheStreamsLength) {

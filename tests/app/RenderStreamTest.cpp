@@ -28,6 +28,7 @@
 #include "framework/host/PluginHost.h"
 #include "plugin/Ferromantle.h"
 
+#include "tests/app/ChildPeakMemory.h"
 #include "tests/app/TempFolderTest.h"
 
 namespace {
@@ -344,11 +345,7 @@ long PeakKiB(const std::vector<std::string>& args) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  int status = 0;
-  rusage ru{};
-  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return ru.ru_maxrss;
+  return PeakKiBOfCleanExit(pid);
 }
 
 TEST_F(RenderStream, MemoryDoesNotGrowWithTheFilesLength) {
