@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/plug/LinkTarget.h"
+
 namespace {
 
 // What a name leads to: an existing file by its device and inode, a file
@@ -22,22 +24,18 @@ struct FileIdentity {
   }
 };
 
-// The kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinks = 40;
-
 // The absolute name a file not made yet would be made under: the links that
-// lead to it followed (a link may name a file not made yet), then its
-// folder's real path with its own name. A folder that is missing too, or
-// links that go round, leave the name as written, made absolute.
+// lead to it followed as a write follows them (a link may name a file not
+// made yet), then its folder's real path with its own name. A folder that is
+// missing too, or links that go round, leave the name as written, made
+// absolute.
 std::string NameToBeMade(const std::string& given) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path path = given;
-  for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
-    const fs::path to = fs::read_symlink(path, ec);
-    if (ec || hops == kMaxLinks) return fs::absolute(given, ec).lexically_normal().string();
-    path = to.is_absolute() ? to : path.parent_path() / to;
-  }
+  std::string followed = given;
+  int descriptor = -1;
+  if (FollowLinks(followed, descriptor) != 0) return fs::absolute(given, ec).lexically_normal().string();
+  const fs::path path = followed;
   const fs::path folder = fs::canonical(path.parent_path().empty() ? "." : path.parent_path(), ec);
   if (ec) return fs::absolute(path, ec).lexically_normal().string();
   return (folder / path.filename()).string();

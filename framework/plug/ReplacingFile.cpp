@@ -1,7 +1,6 @@
 #include "framework/plug/ReplacingFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,12 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/plug/DescriptorName.h"
+#include "framework/plug/LinkTarget.h"
 
 namespace {
-
-// The kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinks = 40;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -30,32 +26,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows the links from path to the name of the file they lead to, which
-// need not exist yet, or to the name of one of the process's descriptors
-// (then answered in descriptor; the kernel's link behind such a name leads
-// to the file the descriptor was opened on, which is not what it names).
-// Answers 0 or an errno value.
-int FollowLinks(std::string& path, int& descriptor) {
-  descriptor = -1;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    descriptor = DescriptorNamed(path);
-    if (descriptor >= 0) return 0;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-    char link[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) >= sizeof link) return ENAMETOOLONG;
-    const std::string to(link, static_cast<size_t>(n));
-    if (to.empty()) return ENOENT;
-    path = to[0] == '/' || path.find('/') == std::string::npos
-               ? to
-               : path.substr(0, path.rfind('/') + 1) + to;
-  }
-  return ELOOP;
 }
 
 // A short name unlikely to be taken; the exclusive create decides.
