@@ -322,8 +322,10 @@ TEST_F(Pipes, ADamagedOrCutInputIsRefusedFromAFileAndAPipeAlike) {
       EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << mStderr;
       const std::string lead = "ferromantle: render: '";
       const size_t quote = mStderr.find("' ", lead.size());
-      ASSERT_EQ(mStderr.rfind(lead, 0), 0u) << mStderr;
-      ASSERT_NE(quote, std::string::npos) << mStderr;
+      if (mStderr.rfind(lead, 0) != 0 || quote == std::string::npos) {
+        ADD_FAILURE() << "not a message that names IN: " << mStderr;
+        continue;
+      }
       if (!source.shown.empty()) {
         EXPECT_EQ(mStderr.substr(lead.size(), quote - lead.size()), source.shown);
       }
