@@ -61,8 +61,7 @@ int SampleBytes(int format) {
 AudioReader::~AudioReader() { Close(); }
 
 void AudioReader::Close() {
-  if (mFile) sf_close(mFile);
-  mFile = nullptr;
+  CloseFile();
   mView.reset();
   mIO.reset();
   mStream.reset();
@@ -72,8 +71,13 @@ void AudioReader::Close() {
   mFd = -1;
 }
 
-bool AudioReader::OpenThrough(SF_VIRTUAL_IO* io, void* user, SF_INFO& info) {
+void AudioReader::CloseFile() {
   if (mFile) sf_close(mFile);
+  mFile = nullptr;
+}
+
+bool AudioReader::OpenThrough(SF_VIRTUAL_IO* io, void* user, SF_INFO& info) {
+  CloseFile();
   io->seek(0, SEEK_SET, user);
   mFile = sf_open_virtual(io, SFM_READ, &info, user);
   return mFile != nullptr;
@@ -138,6 +142,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   // short off as whole. What the file holds stays the count to expect.
   const long long held = regular && counted ? mInfo.frames : -1;
   if (regular) {
+    CloseFile();
     mView = std::make_unique<SoundIOView>(mBase, mBaseUser, 0, true);
     if (!OpenThrough(mView->Callbacks(), mView.get(), mInfo)) return refused();
   }
@@ -161,6 +166,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     raw.samplerate = mInfo.samplerate;
     raw.channels = mInfo.channels;
     raw.format = SF_FORMAT_RAW | (mFormat & SF_FORMAT_SUBMASK) | header.endian;
+    CloseFile();  // before the view it reads through goes
     mView = std::make_unique<SoundIOView>(mBase, mBaseUser, header.start, !regular);
     if (!OpenThrough(mView->Callbacks(), mView.get(), raw)) return refused();
     mInfo.frames = raw.frames;
@@ -224,12 +230,12 @@ long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& erro
     // none do, the bytes ended, and an error is the last frame cut off.
     const bool atEnd = NothingFollows();
     const bool failed = sf_error(mFile) != SF_ERR_NO_ERROR;
-    const bool short_ = mPromised >= 0 && mRead < mPromised && !EndsInTheLastFrame();
-    if ((failed || short_) && !atEnd) {
+    const bool endsShort = mPromised >= 0 && mRead < mPromised && !EndsInTheLastFrame();
+    if ((failed || endsShort) && !atEnd) {
       error = "'" + mPath + "' is damaged at frame " + std::to_string(mRead);
       return -1;
     }
-    if (short_) {
+    if (endsShort) {
       error = "'" + mPath + "' ends early (read " + std::to_string(mRead) + " of " +
               std::to_string(mPromised) + " frames)";
       return -1;

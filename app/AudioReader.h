@@ -56,6 +56,7 @@ class AudioReader {
  private:
   template <typename Sample>
   long ReadFrames(Sample* interleaved, long frames, std::string& error);
+  void CloseFile();
   // Opens the file anew through io (from its offset 0).
   bool OpenThrough(SF_VIRTUAL_IO* io, void* user, SF_INFO& info);
   // Whether no byte follows the place the decoder has read to.
