@@ -69,7 +69,7 @@ class FileCollisions : public TempFolderTest {
                        std::string& refused) {
     int report[2];
     if (::pipe(report) != 0) {
-      refused = std::string("pipe: ") + std::strerror(errno);
+      ADD_FAILURE() << "pipe: " << std::strerror(errno);
       return -1;
     }
     const std::string cmd = CommandLine(args);
@@ -79,7 +79,7 @@ class FileCollisions : public TempFolderTest {
       const char* step = nullptr;
       if (::unshare(CLONE_NEWNS) != 0) step = "unshare(CLONE_NEWNS)";
       else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) step = "making / private";
-      else if (::mount(Path(from).c_str(), Path(to).c_str(), nullptr, MS_BIND, nullptr) != 0) step = "mount --bind";
+      else if (::mount(Path(from).c_str(), Path(to).c_str(), nullptr, MS_BIND, nullptr) != 0) step = "bind mount";
       if (step) {
         const std::string why = std::string(step) + ": " + std::strerror(errno);
         (void)!::write(report[1], why.data(), why.size());
@@ -96,7 +96,7 @@ class FileCollisions : public TempFolderTest {
     ::close(report[0]);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
-      refused = std::string("fork: ") + std::strerror(errno);
+      ADD_FAILURE() << "fork or wait: " << std::strerror(errno);
       return -1;
     }
     if (n > 0) {
