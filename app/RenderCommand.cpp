@@ -50,12 +50,14 @@ const char* const kRenderUsage =
     "completed at the end, are made in full in an unnamed temporary file in\n"
     "TMPDIR (else /tmp) and copied through at the end. When an output is the\n"
     "standard output, the summary line goes to stderr.\n"
-    "OUT may be IN (IN is read through before OUT replaces it), but no two\n"
-    "outputs may be one file and no save may be IN: names that lead to one file\n"
-    "(by links, hard links or different spellings) exit with status 2, naming\n"
-    "both, before anything is read or written. Only a character device such as\n"
-    "/dev/null may take several outputs. Errors exit with status 2 and name the\n"
-    "file and the reason. '--' ends the options.\n"
+    "OUT may be IN (IN is read through before OUT replaces it), and a save the\n"
+    "file its kind of setting was read from (--save-text over --text), but no\n"
+    "two outputs may be one file and no output another file the run reads:\n"
+    "names that lead to one file (by links, hard links, different spellings or\n"
+    "a bind mount) exit with status 2, naming both, before anything is read or\n"
+    "written. Only a character device such as /dev/null may take several\n"
+    "outputs. Errors exit with status 2 and name the file and the reason. '--'\n"
+    "ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -116,8 +118,9 @@ int RunRender(const std::vector<std::string>& args) {
   if (status >= 0) return status;
   if (files.size() != 2) return Fail("render: needs an input and an output file (try --help)");
   {
-    std::vector<NamedFile> named = {{"IN", files[0], NamedFile::kInput},
-                                    {"OUT", files[1], NamedFile::kOutputOverInput}};
+    std::vector<NamedFile> named = {{"IN", files[0], NamedFile::kInput, NamedFile::kAudio}};
+    for (NamedFile& input : SettingInputFiles(options.source)) named.push_back(std::move(input));
+    named.push_back({"OUT", files[1], NamedFile::kOutput, NamedFile::kAudio});
     for (NamedFile& save : SavedSettingFiles(options.source)) named.push_back(std::move(save));
     if (const std::string clash = FindCollidingFiles(named); !clash.empty()) return Fail("render: " + clash);
   }

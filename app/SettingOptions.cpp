@@ -142,12 +142,25 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
   return true;
 }
 
-std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options) {
-  std::vector<NamedFile> files;
-  for (const ValueOption& o : kValueOptions)
-    if (o.flag.rfind("--save-", 0) == 0 && !(options.*o.field).empty())
-      files.push_back({std::string(o.flag), options.*o.field, NamedFile::kOutput});
+namespace {
+
+std::vector<NamedFile> NamedGiven(std::vector<NamedFile> files) {
+  std::erase_if(files, [](const NamedFile& f) { return f.path.empty(); });
   return files;
+}
+
+}  // namespace
+
+std::vector<NamedFile> SettingInputFiles(const SettingOptions& options) {
+  return NamedGiven({{"--state", options.state, NamedFile::kInput, NamedFile::kState},
+                     {"--fxp", options.fxp, NamedFile::kInput, NamedFile::kProgram},
+                     {"--text", options.text, NamedFile::kInput, NamedFile::kText}});
+}
+
+std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options) {
+  return NamedGiven({{"--save-state", options.saveState, NamedFile::kOutput, NamedFile::kState},
+                     {"--save-fxp", options.saveFxp, NamedFile::kOutput, NamedFile::kProgram},
+                     {"--save-text", options.saveText, NamedFile::kOutput, NamedFile::kText}});
 }
 
 bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, PendingFiles& files,
