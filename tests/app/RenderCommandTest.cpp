@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/IGraphics.h"
+#include "framework/host/PluginHost.h"
+#include "framework/platform/HeadlessPlatform.h"
+#include "plugin/Ferromantle.h"
+#include "presets/QEX_IPresetControl.h"
 #include "tests/app/TempFolderTest.h"
 
 namespace {
@@ -211,6 +216,46 @@ TEST_F(RenderCommand, SavedSettingsRenderLikeThePresetTheyCameFrom) {
   EXPECT_NE(ReadFile(Path("out.wav"), info), byPreset);
   ASSERT_EQ(Run(io + "--state '" + Path("s.bin") + "' --set Bypass=on"), 0);
   EXPECT_EQ(ReadFile(Path("out.wav"), info), Tone(20000, 2, 1.5));
+}
+
+// The command keeps a text preset as the editor's preset menu saves it to a
+// text file, byte for byte: for the default setting and each factory preset,
+// chosen by its host name in both.
+TEST_F(RenderCommand, SavedTextIsWhatThePresetMenuWrites) {
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, Tone(480, 2, 0.5));
+  std::vector<std::string> settings = {""};  // the default
+  {
+    PluginHost host(MakePlug);
+    ASSERT_TRUE(host.Open());
+    for (int i = 0; i < host.Plug()->NPresets(); ++i) settings.push_back(host.Plug()->GetPresetName(i));
+  }
+  ASSERT_EQ(settings.size(), 16u);
+  for (const std::string& preset : settings) {
+    SCOPED_TRACE(preset.empty() ? "default" : preset);
+    HeadlessPlatform platform;  // outlives the editor that uses it
+    PluginHost host(MakePlug);
+    ASSERT_TRUE(host.Open());
+    host.Initialize();
+    if (!preset.empty()) {
+      ASSERT_TRUE(host.ChoosePreset(preset));
+    }
+    IGraphics* gui = host.Plug()->GetGUI();
+    gui->SetPlatform(&platform);
+    platform.QueueMenuChoice({QEX_IPresetControl::kSaveTextFile});
+    platform.QueueFilePath(Path("menu.txt"));
+    IMouseMod click(true);
+    gui->OnMouseDown(5, 495, &click);  // the preset menu's button
+    gui->OnMouseUp(5, 495, &click);
+    const std::string menuText = Slurp(Path("menu.txt"));
+    ASSERT_FALSE(menuText.empty());
+
+    const std::string presetOption = preset.empty() ? "" : " --preset '" + preset + "'";
+    ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "'" + presetOption +
+                  " --save-text '" + Path("command.txt") + "'"),
+              0)
+        << mStderr;
+    EXPECT_EQ(Slurp(Path("command.txt")), menuText);
+  }
 }
 
 // The host's HPF and LPF settings decide the bands: a 6 kHz tone is mostly
