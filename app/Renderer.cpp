@@ -213,7 +213,8 @@ bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double s
   auto report = [&](long long pos, bool finished) {
     RenderProgress p;
     p.seconds = double(frames < 0 ? pos : std::min(pos, frames)) / sampleRate;
-    if (declaredFrames >= 0) p.share = finished ? 1.0 : std::min(1.0, double(pos) / double(declaredFrames + latency));
+    if (declaredFrames >= 0)
+      p.share = finished ? 1.0 : std::min(1.0, double(pos) / double(declaredFrames + latency));
     p.finished = finished;
     progress(p);
   };
