@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/DecoderMessagesMuted.h"
 #include "app/SoundFileErrors.h"
 
 namespace {
@@ -63,6 +64,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     return false;
   }
   const bool regular = S_ISREG(st.st_mode);
+  DecoderMessagesMuted muted;
   if (regular) {
     mIO = std::make_unique<SoundFileIO>(mFd);
     mFile = sf_open_virtual(mIO->Callbacks(), SFM_READ, &mInfo, mIO.get());
@@ -73,7 +75,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   if (!mFile) {
     error = "cannot read '" + path + "': " +
             (mStream && mStream->FailedErrno() ? std::strerror(mStream->FailedErrno())
-                                               : SoundFileReason(nullptr));
+                                               : UnreadableSoundFileReason());
     Close();
     return false;
   }
@@ -115,10 +117,13 @@ template <typename Sample>
 long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& error) {
   if (!mFile) return -1;
   long got = 0;
-  while (got < frames) {
-    const sf_count_t n = ReadSome(mFile, interleaved + got * mInfo.channels, frames - got);
-    if (n <= 0) break;
-    got += long(n);
+  {
+    DecoderMessagesMuted muted;
+    while (got < frames) {
+      const sf_count_t n = ReadSome(mFile, interleaved + got * mInfo.channels, frames - got);
+      if (n <= 0) break;
+      got += long(n);
+    }
   }
   mRead += got;
   if (got < frames) {

@@ -30,9 +30,10 @@ class AudioReader {
   // or libsndfile estimates it (MP3, Ogg): such a file holds what it
   // holds, and renders all that decodes.
   long long Frames() const { return mKnownLength ? mInfo.frames : -1; }
-  // The length to expect, for a progress report: the header's, or the
-  // estimate; -1 where there is neither.
-  long long ExpectedFrames() const { return mKnownLength || mEstimated ? mInfo.frames : -1; }
+  // The length to expect, for a progress report: the header's, or a
+  // regular file's estimate; -1 where there is neither, and for a stream,
+  // whose header only bounds it.
+  long long ExpectedFrames() const { return mKnownLength || (mEstimated && !mStream) ? mInfo.frames : -1; }
   // Samples that 32-bit float would round.
   bool HoldsMoreThanFloat() const;
 

@@ -65,16 +65,34 @@ const char* const kRenderUsage =
 
 namespace {
 
-// The progress bar is drawn over itself on one line, which is cleared when
-// the render is done; an error before that goes on a line of its own.
+// The progress is drawn over itself on one line, which is cleared when the
+// render is done; an error before that goes on a line of its own. A length
+// known ahead shows as a bar; where none is (a stream, whose header only
+// bounds it: sox puts the largest it can hold) the audio time rendered shows.
 bool gProgressLineOpen = false;
 
-void ShowProgress(double share) {
-  const int width = 40, filled = static_cast<int>(share * width + 0.5);
-  std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
-               width - filled, "", static_cast<int>(share * 100.0 + 0.5));
-  gProgressLineOpen = share < 1.0;
-  if (!gProgressLineOpen) std::fputs("\r\033[K", stderr);
+// "0:07", "2:05", "1:02:05": whole seconds, as a clock shows them.
+std::string ClockTime(double seconds) {
+  const long long whole = static_cast<long long>(seconds);
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  return text;
+}
+
+void ShowProgress(const RenderProgress& progress) {
+  if (progress.share >= 0.0) {
+    const double share = progress.share;
+    const int width = 40, filled = static_cast<int>(share * width + 0.5);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 width - filled, "", static_cast<int>(share * 100.0 + 0.5));
+  } else {
+    std::fprintf(stderr, "\r%s rendered", ClockTime(progress.seconds).c_str());
+  }
+  gProgressLineOpen = !progress.finished;
+  if (progress.finished) std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
 }
 
@@ -148,7 +166,7 @@ int RunRender(const std::vector<std::string>& args) {
   // Every output is made ready before any takes its place: a save that
   // fails leaves OUT, and every other file named, as it was.
   if (!RenderFile(host, in, &writer, options, summary, error,
-                  terminal ? std::function<void(double)>(ShowProgress) : nullptr) ||
+                  terminal ? std::function<void(const RenderProgress&)>(ShowProgress) : nullptr) ||
       !writer.Finish(error))
     return Fail("render: " + error);
   PendingFiles saves;

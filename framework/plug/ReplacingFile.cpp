@@ -110,6 +110,14 @@ std::string ReplacingFile::Failure(const std::string& reason) const {
   return "cannot write '" + mTarget + "': " + reason;
 }
 
+std::string ReplacingFile::OnDescriptor(const std::string& reason) const {
+  return mOutFd >= 0 ? "temporary file in '" + mSpoolFolder + "': " + reason : reason;
+}
+
+std::string ReplacingFile::DescriptorFailure(const std::string& reason) const {
+  return Failure(OnDescriptor(reason));
+}
+
 bool ReplacingFile::Fail(std::string& error, const std::string& reason) {
   error = Failure(reason);
   Abandon();
@@ -203,6 +211,7 @@ bool ReplacingFile::Spool(std::string& error) {
   if (spool < 0) return Fail(error, "no temporary file in '" + folder + "': " + Reason(errno));
   mOutFd = mFd;
   mFd = spool;
+  mSpoolFolder = folder;
   return true;
 }
 
@@ -212,7 +221,7 @@ bool ReplacingFile::CopySpool(std::string& error) {
     ssize_t n;
     do n = ::pread(mFd, buffer.data(), buffer.size(), at);
     while (n < 0 && errno == EINTR);
-    if (n < 0) return Fail(error, Reason(errno));
+    if (n < 0) return Fail(error, OnDescriptor(Reason(errno)));
     if (n == 0) return true;
     int e = 0;
     if (!WriteAll(mOutFd, buffer.data(), size_t(n), e)) return Fail(error, Reason(e));
@@ -224,7 +233,7 @@ bool ReplacingFile::Write(const void* data, size_t size, std::string& error) {
   if (mFd < 0 || mFinished) return Fail(error, "the file is not open");
   if (size == 0) return true;
   int e = 0;
-  if (!WriteAll(mFd, data, size, e)) return Fail(error, Reason(e));
+  if (!WriteAll(mFd, data, size, e)) return Fail(error, OnDescriptor(Reason(e)));
   return true;
 }
 

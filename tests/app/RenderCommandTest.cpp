@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -277,6 +278,57 @@ TEST_F(RenderCommand, BandSettingsSplitTheSignal) {
     EXPECT_GT(out, c.lo);
     EXPECT_LT(out, c.hi);
   }
+}
+
+// Bytes that are not audio are said to be so in one line, whatever format
+// libsndfile took them for by their first bytes; the MP3 decoder it tried on
+// them keeps its own notes ("[src/libmpg123/parse.c:do_readahead():1140]
+// warning: ...") to itself.
+TEST_F(RenderCommand, BytesThatAreNotAudioAreSaidToBeInOneLine) {
+  struct Case {
+    const char* what;
+    unsigned seed;
+    bool beginsAsMp3;  // with an MPEG frame's sync and header bits
+  };
+  const Case cases[] = {
+      {"noise", 1, false},
+      {"noise that begins as an MP3 frame does", 23, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(c.seed);
+    std::string noise(5000, '\0');
+    for (char& b : noise) b = char(random() & 0xff);
+    if (c.beginsAsMp3) noise.replace(0, 2, "\xff\xfb");
+    std::ofstream(Path("noise.bin"), std::ios::binary) << noise;
+    EXPECT_EQ(Run("render '" + Path("noise.bin") + "' '" + Path("out.wav") + "'"), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot read '" + Path("noise.bin") +
+                           "': not an audio file in a format that can be read (WAV, AIFF, FLAC, Ogg and "
+                           "others)\n");
+    EXPECT_FALSE(std::ifstream(Path("out.wav")).good());
+  }
+}
+
+// An MP3 with a damaged stretch renders all that decodes; the decoder's
+// notes on the frames it skipped ("Note: Trying to resync...") stay off the
+// command's stderr, which holds nothing for a render that succeeds.
+TEST_F(RenderCommand, TheDecodersOwnNotesStayOffStderr) {
+  SF_INFO info{};
+  info.channels = 2;
+  info.samplerate = 44100;
+  info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  if (!sf_format_check(&info)) GTEST_SKIP() << "this libsndfile writes no MP3, so none can be damaged";
+  WriteFile(Path("whole.mp3"), 2, info.format, Tone(10 * 44100, 2, 0.5), 44100);
+  std::ifstream whole(Path("whole.mp3"), std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(whole), {});
+  ASSERT_GT(bytes.size(), 40000u);
+  // Frame syncs scattered over a stretch in the middle: false starts the
+  // decoder steps over.
+  for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 10000; at += 7) bytes.replace(at, 2, "\xff\xfb");
+  std::ofstream(Path("damaged.mp3"), std::ios::binary) << bytes;
+  ASSERT_EQ(Run("render '" + Path("damaged.mp3") + "' '" + Path("out.mp3") + "'"), 0) << mStderr;
+  EXPECT_EQ(mStderr, "");
+  EXPECT_EQ(mStdout.rfind("input peak ", 0), 0u) << mStdout;
 }
 
 // The editor takes the same setting options, and --input runs a file through
