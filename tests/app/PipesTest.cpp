@@ -375,7 +375,10 @@ TEST_F(Pipes, AudioThatStartsFarIntoAStreamRendersAsFromAFile) {
     ASSERT_EQ(Bash("$F render " + tagged + " file.out > file-summary"), 0) << mStderr;
     const Decoded expected = Read(Path("file.out"));
     ASSERT_GT(expected.Frames(), 60000);
-    ASSERT_EQ(Bash("cat " + tagged + " | $F render /dev/stdin pipe.out > pipe-summary"), 0) << mStderr;
+    if (Bash("cat " + tagged + " | $F render /dev/stdin pipe.out > pipe-summary") != 0) {
+      ADD_FAILURE() << "from a pipe: " << mStderr;
+      continue;
+    }
     EXPECT_EQ(Slurp(Path("pipe-summary")), Slurp(Path("file-summary")));
     const Decoded got = Read(Path("pipe.out"));
     EXPECT_EQ(got.format, expected.format);
@@ -418,7 +421,7 @@ TEST_F(Pipes, SixtyFourMiBBeforeTheAudioRenderFromAPipeAndMoreIsRefused) {
     EXPECT_EQ(mStderr, "ferromantle: render: cannot read '/dev/stdin': more than 64 MiB of the stream comes "
                        "before its audio, and a stream is read back only within its first 64 MiB (a file has "
                        "no such limit)\n");
-    EXPECT_EQ(Slurp(Path("out.wav")), "old audio");
+    EXPECT_TRUE(Slurp(Path("out.wav")) == "old audio") << "the output was replaced";
   }
 }
 
@@ -445,7 +448,7 @@ TEST_F(Pipes, ATemporaryFolderThatFailsTheStreamsStartIsNamed) {
     std::ofstream(Path("out.wav")) << "old audio";
     EXPECT_EQ(Bash(c.script), 2);
     EXPECT_EQ(mStderr, "ferromantle: render: " + c.error + "\n");
-    EXPECT_EQ(Slurp(Path("out.wav")), "old audio");
+    EXPECT_TRUE(Slurp(Path("out.wav")) == "old audio") << "the output was replaced";
   }
 }
 
