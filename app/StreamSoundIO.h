@@ -14,8 +14,8 @@
 //
 // - The stream's first kKeptBytes are kept once read: reads and seeks
 //   anywhere among them are served. Memory holds only the window below;
-//   what leaves it goes to an unnamed temporary file (TemporaryFolder(),
-//   created when the stream first outgrows the window).
+//   what leaves it goes to an unnamed temporary file in TemporaryFolder(),
+//   made only for a stream longer than half the window.
 // - The last kWindowBytes read are held in memory whatever the size of the
 //   descriptor's reads, for the steps back a decoder makes, before and
 //   after the kept start alike.
