@@ -402,6 +402,7 @@ TEST_F(Pipes, SixtyFourMiBBeforeTheAudioRenderFromAPipeAndMoreIsRefused) {
   ASSERT_GT(farPeak, 0) << "the render from a pipe failed";
   EXPECT_TRUE(Read(Path("far-out.wav")).samples == Read(Path("expected.wav")).samples);
   EXPECT_LT(farPeak - plainPeak, 4 * 1024) << plainPeak << " KiB plain, " << farPeak << " KiB with 64 MiB before";
+  fs::remove(Path("far.wav"));
 
   ASSERT_TRUE(Write(Path("plain.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 44100));
   struct Beyond {
@@ -422,6 +423,7 @@ TEST_F(Pipes, SixtyFourMiBBeforeTheAudioRenderFromAPipeAndMoreIsRefused) {
                        "before its audio, and a stream is read back only within its first 64 MiB (a file has "
                        "no such limit)\n");
     EXPECT_TRUE(Slurp(Path("out.wav")) == "old audio") << "the output was replaced";
+    fs::remove(Path(b.name));
   }
 }
 
