@@ -30,6 +30,15 @@ bool LengthIsEstimated(int format) {
   }
 }
 
+// Why libsndfile could not open a stream: the stream failed it, or what
+// the header pointed to lay out of the stream's reach, or libsndfile's own
+// reason.
+std::string StreamOpenFailure(const StreamSoundIO& stream) {
+  if (!stream.Failure().empty()) return stream.Failure();
+  if (!stream.OutOfReach().empty()) return stream.OutOfReach();
+  return UnreadableSoundFileReason();
+}
+
 }  // namespace
 
 AudioReader::~AudioReader() { Close(); }
@@ -49,8 +58,8 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mInfo = {};
   mRead = 0;
   // A regular file is read in large pieces; a pipe or a device through a
-  // reader that keeps the stream's first bytes for the seeks libsndfile
-  // makes there.
+  // reader that keeps the stream's start for the seeks libsndfile makes
+  // there.
   mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (mFd < 0 || fstat(mFd, &st) != 0) {
@@ -73,9 +82,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     mFile = sf_open_virtual(mStream->Callbacks(), SFM_READ, &mInfo, mStream.get());
   }
   if (!mFile) {
-    error = "cannot read '" + path + "': " +
-            (mStream && mStream->FailedErrno() ? std::strerror(mStream->FailedErrno())
-                                               : UnreadableSoundFileReason());
+    error = "cannot read '" + path + "': " + (mStream ? StreamOpenFailure(*mStream) : UnreadableSoundFileReason());
     Close();
     return false;
   }
@@ -127,8 +134,8 @@ long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& erro
   }
   mRead += got;
   if (got < frames) {
-    if (mStream && mStream->FailedErrno()) {
-      error = "cannot read '" + mPath + "': " + std::strerror(mStream->FailedErrno());
+    if (mStream && !mStream->Failure().empty()) {
+      error = "cannot read '" + mPath + "': " + mStream->Failure();
       return -1;
     }
     // A stream cut off in the middle of a frame (an encoder stopped) ends
