@@ -122,8 +122,8 @@ bool AudioWriter::WriteFrames(const Sample* interleaved, long frames, std::strin
     return false;
   }
   if (WriteSome(mSound, interleaved, frames) != frames) {
-    error = mFile.Failure(mIO && mIO->Failed() ? std::strerror(mIO->FailedErrno())
-                                               : SoundFileReason(mSound));
+    error = mIO && mIO->Failed() ? mFile.DescriptorFailure(std::strerror(mIO->FailedErrno()))
+                                 : mFile.Failure(SoundFileReason(mSound));
     Abandon();
     return false;
   }
@@ -145,7 +145,7 @@ bool AudioWriter::Finish(std::string& error) {
     return false;
   }
   if (mIO && !mIO->Flush()) {
-    error = mFile.Failure(std::strerror(mIO->FailedErrno()));
+    error = mFile.DescriptorFailure(std::strerror(mIO->FailedErrno()));
     Abandon();
     return false;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/DecoderMessagesMuted.h"
 #include "app/SoundFileErrors.h"
 
 namespace {
@@ -56,6 +57,15 @@ int SampleBytes(int format) {
   }
 }
 
+// Why libsndfile could not open a stream: the stream failed it, or what
+// the header pointed to lay out of the stream's reach, or libsndfile's own
+// reason.
+std::string StreamOpenFailure(const StreamSoundIO& stream) {
+  if (!stream.Failure().empty()) return stream.Failure();
+  if (!stream.OutOfReach().empty()) return stream.OutOfReach();
+  return UnreadableSoundFileReason();
+}
+
 }  // namespace
 
 AudioReader::~AudioReader() { Close(); }
@@ -92,8 +102,8 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mPromised = mExpected = -1;
   mRead = 0;
   // A regular file is read in large pieces; a pipe or a device through a
-  // reader that keeps the stream's first bytes for the seeks libsndfile
-  // makes there.
+  // reader that keeps the stream's start for the seeks libsndfile makes
+  // there.
   mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (mFd < 0 || fstat(mFd, &st) != 0) {
@@ -107,6 +117,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     return false;
   }
   const bool regular = S_ISREG(st.st_mode);
+  DecoderMessagesMuted muted;
   if (regular) {
     mIO = std::make_unique<SoundFileIO>(mFd);
     mBase = mIO->Callbacks();
@@ -117,9 +128,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     mBaseUser = mStream.get();
   }
   auto refused = [&] {
-    error = "cannot read '" + path + "': " +
-            (mStream && mStream->FailedErrno() ? std::strerror(mStream->FailedErrno())
-                                               : SoundFileReason(nullptr));
+    error = "cannot read '" + path + "': " + (mStream ? StreamOpenFailure(*mStream) : UnreadableSoundFileReason());
     Close();
     return false;
   };
@@ -134,7 +143,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mFormat = mInfo.format;
   const bool counted = mInfo.frames >= 0 && mInfo.frames < kToTheEnd;
   if (LengthIsEstimated(mFormat)) {
-    mExpected = counted ? mInfo.frames : -1;
+    mExpected = counted && regular ? mInfo.frames : -1;  // a stream's estimate has no file length to go by
     return true;
   }
   // A regular file is read as the same bytes from a pipe are: libsndfile
@@ -214,15 +223,18 @@ template <typename Sample>
 long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& error) {
   if (!mFile) return -1;
   long got = 0;
-  while (got < frames) {
-    const sf_count_t n = ReadSome(mFile, interleaved + got * mInfo.channels, frames - got);
-    if (n <= 0) break;
-    got += long(n);
+  {
+    DecoderMessagesMuted muted;
+    while (got < frames) {
+      const sf_count_t n = ReadSome(mFile, interleaved + got * mInfo.channels, frames - got);
+      if (n <= 0) break;
+      got += long(n);
+    }
   }
   mRead += got;
   if (got < frames) {
-    if (mStream && mStream->FailedErrno()) {
-      error = "cannot read '" + mPath + "': " + std::strerror(mStream->FailedErrno());
+    if (mStream && !mStream->Failure().empty()) {
+      error = "cannot read '" + mPath + "': " + mStream->Failure();
       return -1;
     }
     // The decoder has stopped. Where bytes follow, it stopped at damage

@@ -31,10 +31,12 @@ const char* const kEditorUsage =
     "a missing or unreadable image is an error that names it. OUT.png and the\n"
     "--save-* files are all written or none: they go to temporary files first\n"
     "and take their places together at the end, as for render. OUT.png, the\n"
-    "--input file and the --save-* files must be different files (a character\n"
-    "device such as /dev/null excepted); names that lead to one file exit with\n"
-    "status 2, naming both, before anything is read or written. Errors exit with\n"
-    "status 2 and say what failed and why. '--' ends the options.\n";
+    "--input file, the --state, --fxp and --text files and the --save-* files\n"
+    "must be different files (a character device such as /dev/null excepted,\n"
+    "and a save may be the file its kind of setting was read from); names that\n"
+    "lead to one file exit with status 2, naming both, before anything is read\n"
+    "or written. Errors exit with status 2 and say what failed and why. '--'\n"
+    "ends the options.\n";
 
 namespace {
 // The switch parameter that shows a panel, or -1 for an unknown name.
@@ -89,11 +91,12 @@ int RunEditor(const std::vector<std::string>& args) {
   if (files.size() > 1) return UsageError("editor: more than one output file");
   const std::string& out = files[0];
   {
-    // The picture never replaces the audio it shows: --input is read in
-    // full, but a PNG over it would only be a slip.
+    // The picture never replaces the audio it shows or a setting it starts
+    // from: each is read in full, but a PNG over it would only be a slip.
     std::vector<NamedFile> named;
-    if (!input.empty()) named.push_back({"--input", input, NamedFile::kInput});
-    named.push_back({"OUT.png", out, NamedFile::kOutput});
+    if (!input.empty()) named.push_back({"--input", input, NamedFile::kInput, NamedFile::kAudio});
+    for (NamedFile& read : SettingInputFiles(options.source)) named.push_back(std::move(read));
+    named.push_back({"OUT.png", out, NamedFile::kOutput, NamedFile::kPicture});
     for (NamedFile& save : SavedSettingFiles(options.source)) named.push_back(std::move(save));
     if (const std::string clash = FindCollidingFiles(named); !clash.empty())
       return UsageError("editor: " + clash);

@@ -9,36 +9,47 @@
 
 namespace {
 
-// What a name leads to: an existing file by its device and inode, a file
-// not made yet by the absolute name it would be made under.
+namespace fs = std::filesystem;
+
+// What a name leads to: an existing file by its device and inode; a file
+// not made yet by its folder's device and inode and its own name there, or,
+// where the folder is missing too, by the absolute name it was given.
 struct FileIdentity {
   bool exists = false;
-  bool device = false;  // a character device
+  bool inFolder = false;  // a file not made yet in a folder that exists
+  mode_t type = 0;        // an existing file's S_IFMT bits
   dev_t dev = 0;
   ino_t ino = 0;
-  std::string path;
+  std::string name;
 
   bool SameAs(const FileIdentity& other) const {
-    if (exists != other.exists) return false;
-    return exists ? dev == other.dev && ino == other.ino : path == other.path;
+    if (exists != other.exists || inFolder != other.inFolder) return false;
+    if (exists) return dev == other.dev && ino == other.ino;
+    return (!inFolder || (dev == other.dev && ino == other.ino)) && name == other.name;
   }
+  bool IsCharacterDevice() const { return exists && S_ISCHR(type); }
+  // A pipe, a FIFO, a socket or a device gives what comes through it and
+  // keeps none of it: an output to it destroys nothing read from it.
+  bool KeepsNothing() const { return exists && (S_ISCHR(type) || S_ISFIFO(type) || S_ISSOCK(type)); }
 };
 
-// The absolute name a file not made yet would be made under: the links that
-// lead to it followed as a write follows them (a link may name a file not
-// made yet), then its folder's real path with its own name. A folder that is
-// missing too, or links that go round, leave the name as written, made
-// absolute.
-std::string NameToBeMade(const std::string& given) {
-  namespace fs = std::filesystem;
+// A file not made yet: the links that lead to it followed as a write follows
+// them (a link may name a file not made yet), then the folder it would be
+// made in. Links that go round leave the name as written.
+void IdentifyToBeMade(const std::string& given, FileIdentity& id) {
   std::error_code ec;
   std::string followed = given;
   int descriptor = -1;
-  if (FollowLinks(followed, descriptor) != 0) return fs::absolute(given, ec).lexically_normal().string();
+  if (FollowLinks(followed, descriptor) != 0) followed = given;
   const fs::path path = followed;
-  const fs::path folder = fs::canonical(path.parent_path().empty() ? "." : path.parent_path(), ec);
-  if (ec) return fs::absolute(path, ec).lexically_normal().string();
-  return (folder / path.filename()).string();
+  id.name = fs::absolute(path, ec).lexically_normal().string();
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return;
+  id.inFolder = true;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.name = path.filename().string();
 }
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -46,19 +57,13 @@ FileIdentity IdentityOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     id.exists = true;
-    id.device = S_ISCHR(st.st_mode);
+    id.type = st.st_mode & S_IFMT;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
   } else {
-    id.path = NameToBeMade(path);
+    IdentifyToBeMade(path, id);
   }
   return id;
-}
-
-bool MayShare(const NamedFile& a, const NamedFile& b) {
-  if (a.role == NamedFile::kInput && b.role == NamedFile::kInput) return true;
-  return (a.role == NamedFile::kInput && b.role == NamedFile::kOutputOverInput) ||
-         (b.role == NamedFile::kInput && a.role == NamedFile::kOutputOverInput);
 }
 
 }  // namespace
@@ -70,7 +75,12 @@ std::string FindCollidingFiles(const std::vector<NamedFile>& files) {
   for (size_t j = 1; j < files.size(); ++j) {
     for (size_t i = 0; i < j; ++i) {
       const NamedFile &a = files[i], &b = files[j];
-      if (a.path.empty() || b.path.empty() || MayShare(a, b) || ids[i].device) continue;
+      if (a.path.empty() || b.path.empty() || ids[i].IsCharacterDevice()) continue;
+      if (a.role == NamedFile::kInput && b.role == NamedFile::kInput) continue;
+      if (a.role != b.role) {
+        const size_t input = a.role == NamedFile::kInput ? i : j;
+        if (a.kind == b.kind || ids[input].KeepsNothing()) continue;
+      }
       if (ids[i].SameAs(ids[j]))
         return a.option + " '" + a.path + "' and " + b.option + " '" + b.path + "' are one file";
     }

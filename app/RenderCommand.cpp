@@ -50,12 +50,14 @@ const char* const kRenderUsage =
     "completed at the end, are made in full in an unnamed temporary file in\n"
     "TMPDIR (else /tmp) and copied through at the end. When an output is the\n"
     "standard output, the summary line goes to stderr.\n"
-    "OUT may be IN (IN is read through before OUT replaces it), but no two\n"
-    "outputs may be one file and no save may be IN: names that lead to one file\n"
-    "(by links, hard links or different spellings) exit with status 2, naming\n"
-    "both, before anything is read or written. Only a character device such as\n"
-    "/dev/null may take several outputs. Errors exit with status 2 and name the\n"
-    "file and the reason. '--' ends the options.\n"
+    "OUT may be IN (IN is read through before OUT replaces it), and a save the\n"
+    "file its kind of setting was read from (--save-text over --text), but no\n"
+    "two outputs may be one file and no output another file the run reads:\n"
+    "names that lead to one file (by links, hard links, different spellings or\n"
+    "a bind mount) exit with status 2, naming both, before anything is read or\n"
+    "written. Only a character device such as /dev/null may take several\n"
+    "outputs. Errors exit with status 2 and name the file and the reason. '--'\n"
+    "ends the options.\n"
     "\n"
     "  --block N         frames per block handed to the plug-in (default 512)\n"
     "  --no-compensate   keep the raw output; by default the reported latency is\n"
@@ -63,16 +65,34 @@ const char* const kRenderUsage =
 
 namespace {
 
-// The progress bar is drawn over itself on one line, which is cleared when
-// the render is done; an error before that goes on a line of its own.
+// The progress is drawn over itself on one line, which is cleared when the
+// render is done; an error before that goes on a line of its own. A length
+// known ahead shows as a bar; where none is (a stream, whose header only
+// bounds it: sox puts the largest it can hold) the audio time rendered shows.
 bool gProgressLineOpen = false;
 
-void ShowProgress(double share) {
-  const int width = 40, filled = static_cast<int>(share * width + 0.5);
-  std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
-               width - filled, "", static_cast<int>(share * 100.0 + 0.5));
-  gProgressLineOpen = share < 1.0;
-  if (!gProgressLineOpen) std::fputs("\r\033[K", stderr);
+// "0:07", "2:05", "1:02:05": whole seconds, as a clock shows them.
+std::string ClockTime(double seconds) {
+  const long long whole = static_cast<long long>(seconds);
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  return text;
+}
+
+void ShowProgress(const RenderProgress& progress) {
+  if (progress.share >= 0.0) {
+    const double share = progress.share;
+    const int width = 40, filled = static_cast<int>(share * width + 0.5);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 width - filled, "", static_cast<int>(share * 100.0 + 0.5));
+  } else {
+    std::fprintf(stderr, "\r%s rendered", ClockTime(progress.seconds).c_str());
+  }
+  gProgressLineOpen = !progress.finished;
+  if (progress.finished) std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
 }
 
@@ -116,8 +136,9 @@ int RunRender(const std::vector<std::string>& args) {
   if (status >= 0) return status;
   if (files.size() != 2) return Fail("render: needs an input and an output file (try --help)");
   {
-    std::vector<NamedFile> named = {{"IN", files[0], NamedFile::kInput},
-                                    {"OUT", files[1], NamedFile::kOutputOverInput}};
+    std::vector<NamedFile> named = {{"IN", files[0], NamedFile::kInput, NamedFile::kAudio}};
+    for (NamedFile& input : SettingInputFiles(options.source)) named.push_back(std::move(input));
+    named.push_back({"OUT", files[1], NamedFile::kOutput, NamedFile::kAudio});
     for (NamedFile& save : SavedSettingFiles(options.source)) named.push_back(std::move(save));
     if (const std::string clash = FindCollidingFiles(named); !clash.empty()) return Fail("render: " + clash);
   }
@@ -145,7 +166,7 @@ int RunRender(const std::vector<std::string>& args) {
   // Every output is made ready before any takes its place: a save that
   // fails leaves OUT, and every other file named, as it was.
   if (!RenderFile(host, in, &writer, options, summary, error,
-                  terminal ? std::function<void(double)>(ShowProgress) : nullptr) ||
+                  terminal ? std::function<void(const RenderProgress&)>(ShowProgress) : nullptr) ||
       !writer.Finish(error))
     return Fail("render: " + error);
   PendingFiles saves;

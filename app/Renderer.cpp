@@ -186,7 +186,7 @@ struct MemorySink {
 template <typename Sample, typename Source, typename Sink>
 bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double sampleRate,
             long long declaredFrames, const RenderOptions& options, RenderSummary& summary,
-            std::string& error, const std::function<void(double)>& progress) {
+            std::string& error, const std::function<void(const RenderProgress&)>& progress) {
   const long block = std::max(1, options.blockSize);
   const long pass = block * std::max(1L, kPassFrames / block);
   const size_t nch = size_t(channels);
@@ -209,6 +209,15 @@ bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double s
   if (options.compensate) meter.WrittenIsAligned();
   long long frames = -1;  // the input's length, once its end is reached
   long long lastReport = 0;
+  // Where the input has got to: the flush after its end renders no more of it.
+  auto report = [&](long long pos, bool finished) {
+    RenderProgress p;
+    p.seconds = double(frames < 0 ? pos : std::min(pos, frames)) / sampleRate;
+    if (declaredFrames >= 0)
+      p.share = finished ? 1.0 : std::min(1.0, double(pos) / double(declaredFrames + latency));
+    p.finished = finished;
+    progress(p);
+  };
   for (long long pos = 0;;) {
     long got = 0;
     if (frames < 0) {
@@ -244,13 +253,13 @@ bool Stream(PluginHost& host, Source& source, Sink* sink, int channels, double s
       if (!sink->Write(interleaved.data(), keep, error)) return false;
     }
     pos += n;
-    if (progress && declaredFrames >= 0 && pos - lastReport >= sampleRate) {
+    if (progress && pos - lastReport >= sampleRate) {
       lastReport = pos;
-      progress(std::min(1.0, double(pos) / double(declaredFrames + latency)));
+      report(pos, false);
     }
   }
   meter.Finish(summary);
-  if (progress && declaredFrames >= 0) progress(1.0);
+  if (progress) report(frames + latency, true);
   return true;
 }
 
@@ -279,7 +288,7 @@ bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& op
 
 bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const RenderOptions& options,
                 RenderSummary& summary, std::string& error,
-                const std::function<void(double)>& progress) {
+                const std::function<void(const RenderProgress&)>& progress) {
   if (in.HoldsMoreThanFloat())
     return Stream<double>(host, in, out, in.Channels(), in.SampleRate(), in.ExpectedFrames(), options,
                           summary, error, progress);

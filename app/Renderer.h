@@ -26,6 +26,15 @@ struct RenderOptions {
   bool compensate = true;
 };
 
+// How far a render has come: the input's audio time rendered so far and,
+// where the input gives its length, the share of the whole done (0..1;
+// negative where the length is not known). The last report is finished.
+struct RenderProgress {
+  double seconds = 0.0;
+  double share = -1.0;
+  bool finished = false;
+};
+
 struct RenderSummary {
   double inputPeak = 0.0, outputPeak = 0.0;  // linear
   double largestGainReductionDb = 0.0;
@@ -43,11 +52,13 @@ bool OpenRenderHost(PluginHost& host, double sampleRate, const RenderOptions& op
 // through it in blocks, as a host would, and hands the output to out as it
 // comes (no writer: the output is dropped). Memory grows with the block size, never with the file's length.
 // Samples stay in 64-bit float from file to file where 32 bits would round
-// them. progress gets the share done (0..1) now and then, when the file
-// gives its length. False with a reason when reading or writing fails.
+// them. progress hears how far it has come about once a second of audio,
+// and once more at the end; the share is given where the reader expects a
+// length (AudioReader::ExpectedFrames). False with a reason when reading or
+// writing fails.
 bool RenderFile(PluginHost& host, AudioReader& in, AudioWriter* out, const RenderOptions& options,
                 RenderSummary& summary, std::string& error,
-                const std::function<void(double)>& progress = {});
+                const std::function<void(const RenderProgress&)>& progress = {});
 
 // Audio in memory, on a fresh instance, settled as for RenderFile.
 bool RenderThroughPlugin(const Audio& in, Audio& out, const RenderOptions& options,

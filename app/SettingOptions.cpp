@@ -6,7 +6,6 @@
 #include "framework/plug/FileBytes.h"
 #include "plugin/Ferromantle.h"
 #include "presets/PresetText.h"
-#include "presets/QEX_IPresetControl.h"
 
 const char* const kSettingOptionsHelp =
     "  --set NAME=VALUE  set a parameter; NAME is an enum name (kInGain) or a\n"
@@ -40,7 +39,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--save-text", &SettingOptions::saveText},
 };
 
-Ferromantle& PlugOf(PluginHost& host) { return *static_cast<Ferromantle*>(host.Plug()); }
+IPlugBase& PlugOf(PluginHost& host) { return *host.Plug(); }
 
 // Each file is read before any is applied, so that one that cannot be read
 // says why, apart from one that is read but refused.
@@ -106,7 +105,7 @@ bool CheckSetting(SettingOptions& options, std::vector<ParamSetting>& settings,
 
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error) {
-  Ferromantle& plug = PlugOf(host);
+  IPlugBase& plug = PlugOf(host);
   SettingOptions::Read readNow;
   if (!options.read && !ReadSettingFiles(options, readNow, error)) return false;
   const SettingOptions::Read& files = options.read ? *options.read : readNow;
@@ -125,9 +124,7 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
     error = "cannot load the program file '" + options.fxp + "' (not a program of this plug-in)";
     return false;
   }
-  if (!options.text.empty() &&
-      !(plug.mPresetControl && plug.mPresetControl->LoadTextPresetFileText(
-                                   std::string(files.text.begin(), files.text.end())))) {
+  if (!options.text.empty() && !plug.LoadTextPresetFromBytes(files.text.data(), files.text.size())) {
     error = "cannot load the text preset '" + options.text + "' (not a text preset of this plug-in)";
     return false;
   }
@@ -142,17 +139,30 @@ bool ApplySetting(PluginHost& host, const SettingOptions& options,
   return true;
 }
 
-std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options) {
-  std::vector<NamedFile> files;
-  for (const ValueOption& o : kValueOptions)
-    if (o.flag.rfind("--save-", 0) == 0 && !(options.*o.field).empty())
-      files.push_back({std::string(o.flag), options.*o.field, NamedFile::kOutput});
+namespace {
+
+std::vector<NamedFile> NamedGiven(std::vector<NamedFile> files) {
+  std::erase_if(files, [](const NamedFile& f) { return f.path.empty(); });
   return files;
+}
+
+}  // namespace
+
+std::vector<NamedFile> SettingInputFiles(const SettingOptions& options) {
+  return NamedGiven({{"--state", options.state, NamedFile::kInput, NamedFile::kState},
+                     {"--fxp", options.fxp, NamedFile::kInput, NamedFile::kProgram},
+                     {"--text", options.text, NamedFile::kInput, NamedFile::kText}});
+}
+
+std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options) {
+  return NamedGiven({{"--save-state", options.saveState, NamedFile::kOutput, NamedFile::kState},
+                     {"--save-fxp", options.saveFxp, NamedFile::kOutput, NamedFile::kProgram},
+                     {"--save-text", options.saveText, NamedFile::kOutput, NamedFile::kText}});
 }
 
 bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, PendingFiles& files,
                          std::string& error) {
-  Ferromantle& plug = PlugOf(host);
+  IPlugBase& plug = PlugOf(host);
   if (!options.saveState.empty()) {
     HostStateDictionary dict;
     if (!host.SaveState(dict)) {
@@ -171,11 +181,11 @@ bool PrepareSavedSetting(PluginHost& host, const SettingOptions& options, Pendin
     if (!files.Prepare(options.saveFxp, program.data(), program.size(), error)) return false;
   }
   if (!options.saveText.empty()) {
-    if (!plug.mPresetControl) {
-      error = "cannot write '" + options.saveText + "': the plug-in has no preset menu";
+    std::string text;
+    if (!plug.MakeTextPresetFile(text)) {
+      error = "cannot write '" + options.saveText + "': the plug-in gave no text preset";
       return false;
     }
-    const std::string text = plug.mPresetControl->TextPresetForFile();
     if (!files.Prepare(options.saveText, text.data(), text.size(), error)) return false;
   }
   return true;

@@ -51,8 +51,10 @@ bool CheckSetting(SettingOptions& options, std::vector<ParamSetting>& settings,
 bool ApplySetting(PluginHost& host, const SettingOptions& options,
                   const std::vector<ParamSetting>& settings, std::string& error);
 
-// The files the --save-* options name, as outputs, for the run's check that
-// no two of its files are one (FindCollidingFiles).
+// The files the --state, --fxp and --text options name, as inputs, and the
+// files the --save-* options name, as outputs, each of its kind, for the
+// run's check that no two of its files are one (FindCollidingFiles).
+std::vector<NamedFile> SettingInputFiles(const SettingOptions& options);
 std::vector<NamedFile> SavedSettingFiles(const SettingOptions& options);
 
 // Prepares the files the --save-* options ask for, from the host's setting;

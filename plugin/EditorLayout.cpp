@@ -224,7 +224,7 @@ std::unique_ptr<IGraphics> Ferromantle::BuildEditor() {
   mChannelLabel[1] = new ITextControl(this, IRECT(599, 285, 613, 309), &channel, "R");
   for (ITextControl* label : mChannelLabel) g.AttachControl(label);
   mPresetControl = new QEX_IPresetControl(this, IRECT(1, 488, 16, 503), IRECT(20, 488, 35, 503),
-                                          &kColorTransparent, ParamEnumNames, &mIsLoading, "", mHub);
+                                          &kColorTransparent, &mTextPresets, "", mHub);
   g.AttachControl(mPresetControl);
 
   // ---- panel tabs (49..51) and the three panel backgrounds (52..54)

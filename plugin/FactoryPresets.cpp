@@ -215,13 +215,6 @@ void Ferromantle::MakeFactoryPresets() {
       MakePresetFromBlob(kFactoryPresets[i].slotName, kFactoryPresets[i].chunk, kFactoryChunkSize);
   }
   if (!mPresetControl) return;
-  // A text preset is applied with the loading flag set, which keeps the band
-  // logic from deciding which crossover bands exist; it decides once the
-  // flag is clear, as after a preset chosen by the host.
-  mPresetControl->SetAfterLoad([this] {
-    WDL_MutexLock lock(GetMutexPtr());
-    UpdateEqBands();
-  });
   for (int i = 0; i < kNumFactoryPresets; ++i) {
     const std::string name = kFactoryPresets[static_cast<size_t>(i)].menuName;
     const std::string text = MakeFactoryPresetText(i);

@@ -89,6 +89,14 @@ Ferromantle::Ferromantle(const IPlugInstanceInfo& info)
   // controls, built next, read these parameters.
   InitParameters();
 
+  // A text preset is applied with the loading flag set, which keeps the band
+  // logic from deciding which crossover bands exist; it decides once the
+  // flag is clear, as after a preset chosen by the host.
+  mTextPresets.SetAfterLoad([this] {
+    WDL_MutexLock lock(GetMutexPtr());
+    UpdateEqBands();
+  });
+
   // The whole editor, built before it is attached; its controls register with
   // the hub and the control groups made above.
   std::unique_ptr<IGraphics> graphics = BuildEditor();

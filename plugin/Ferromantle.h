@@ -18,6 +18,7 @@
 #include "plugin/EngineGuard.h"
 #include "plugin/HubOwner.h"
 #include "presets/ABCompare.h"
+#include "presets/TextPresets.h"
 #include "presets/Undo.h"
 
 class HLineControl;
@@ -222,7 +223,10 @@ class Ferromantle : private HubOwner, public IPlugAU {
 
   // ---- owned objects. Destroyed in reverse order: the control groups
   // (unregistering from the hub) first, then the A/B store, then the undo
-  // history.
+  // history, then the text presets.
+  // The text presets, which the preset menu and the text-preset operations
+  // share; the menu holds a pointer to it and uses it only from its actions.
+  TextPresets mTextPresets{this, ParamEnumNames, &mIsLoading, mOwnedHub.get()};
   Undo mUndo;
   ABCompare mAB;
   ControlSettings mControlSettings;
@@ -251,6 +255,12 @@ class Ferromantle : private HubOwner, public IPlugAU {
   // After a preset or file load: every state parameter re-applied, the
   // advanced panel, the A/B slot stored, panels reset, bands recomputed.
   void PresetsChangedByHost() override;
+
+  // ---- text presets (FerromantleTextPresets.cpp), through mTextPresets as
+  // the preset menu's file actions save and load them, with the same status
+  // texts.
+  bool MakeTextPresetFile(std::string& file) override;
+  bool LoadTextPresetFromBytes(const uint8_t* data, size_t size) override;
 
  private:
   // ---- parameter-change dispatch by concern (FerromantleDispatch.cpp calls them)

@@ -16,14 +16,12 @@ std::string ModuleFolder() {
 }  // namespace
 
 QEX_IPresetControl::QEX_IPresetControl(IPlugBase* plug, IRECT rect, IRECT anchor,
-                                       const IColor* color, const char* const* names,
-                                       bool* loadingFlag, const char* /*unusedText*/,
-                                       ZeroObjectHub* hub)
+                                       const IColor* color, TextPresets* textPresets,
+                                       const char* /*unusedText*/, ZeroObjectHub* hub)
     : IPanelControl(plug, rect, color),
       ZeroObject(hub),
       mAnchorRect(anchor),
-      mParamNames(names),
-      mLoadingFlag(loadingFlag),
+      mTextPresets(textPresets),
       mPresetFolder(ModuleFolder().c_str()) {}
 
 QEX_IPresetControl::~QEX_IPresetControl() = default;

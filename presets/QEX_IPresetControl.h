@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,15 +6,19 @@
 #include "framework/plug/WDL_String.h"
 #include "core/ZeroObject.h"
 #include "presets/PresetText.h"
+#include "presets/TextPresets.h"
 
 // The invisible button at the editor's bottom left that opens the preset
 // menu: the factory text presets, program (fxp) and bank (fxb) files, and
 // the current setting as text in a file or on the clipboard. Every action
 // reports on the status line through the hub.
 //
+// The text actions go through the plug-in's text-preset model, which the
+// plug-in's own text-preset operations share.
+//
 // Threads: everything runs on the editor's thread, inside the mouse-down
 // handler; dialogs and file access included. Applying a text preset takes
-// this control's mutex first and the plug mutex second, never the other way.
+// the model's mutex first and the plug mutex second, never the other way.
 class QEX_IPresetControl : public IPanelControl, public ZeroObject {
  public:
   // The menu's item indices.
@@ -32,11 +34,11 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
     kLoadClipboard = 12,
   };
 
-  // names: the saved parameters' enum names in id order; loadingFlag: the
-  // plug-in's flag that tells its band logic a preset is being applied.
+  // textPresets: the plug-in's text-preset model, which outlives the control's
+  // use of it (the control is deleted with the editor, after the plug-in's
+  // members, and touches the model only from its actions).
   QEX_IPresetControl(IPlugBase* plug, IRECT rect, IRECT anchor, const IColor* color,
-                     const char* const* names, bool* loadingFlag, const char* unusedText,
-                     ZeroObjectHub* hub);
+                     TextPresets* textPresets, const char* unusedText, ZeroObjectHub* hub);
   ~QEX_IPresetControl() override;
 
   void AddFactoryPreset(const std::string& name, const std::string& text);
@@ -53,23 +55,14 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
   // The file actions without their dialogs, for a path given otherwise; each
   // reports as the menu's action does and answers whether it succeeded.
   bool SaveTextPresetFile(const std::string& path);
-  // What a text file save writes: the current setting as text, cleaned.
-  std::string TextPresetForFile() const;
   bool LoadTextPresetFile(const std::string& path);
-  // What that load does with the file's text once read (a file read
-  // otherwise, such as a pipe).
-  bool LoadTextPresetFileText(std::string text);
   void LoadTextPresetClipboard();
+  // The model's, as the menu uses them.
   bool ApplyTextPreset(const std::string& text, const std::string& name);
   std::string ExtractPresetName(const std::string& text) const;
   void ParseNamedParams(PresetParseContext& context, const std::string& text) const;
   bool CopyToClipboard(const std::string& text);
   std::string ReadClipboard();
-
-  // Runs under the plug mutex once a text preset is applied and the loading
-  // flag is clear again: the plug-in works out here what the flag held back
-  // during the load (which crossover bands exist).
-  void SetAfterLoad(std::function<void()> afterLoad) { mAfterLoad = std::move(afterLoad); }
 
   const WDL_String& PresetFolder() const { return mPresetFolder; }
   const IRECT& AnchorRect() const { return mAnchorRect; }
@@ -78,13 +71,9 @@ class QEX_IPresetControl : public IPanelControl, public ZeroObject {
   void Post(const char* text);
   void SaveProgram(bool bank);
   void LoadProgram(bool bank);
-  void SetLoading(bool loading);
 
   IRECT mAnchorRect;
-  const char* const* mParamNames;
-  bool* mLoadingFlag;
+  TextPresets* mTextPresets;
   std::vector<PresetEntry> mFactoryPresets;
-  std::recursive_mutex mMutex;
   WDL_String mPresetFolder;
-  std::function<void()> mAfterLoad;
 };

@@ -61,7 +61,9 @@ void IControl::TextFromTextEntry(const char* text) {
   IParam* param = GetParam();
   if (!param || !text) return;
   double v = 0.0;
-  if (ReadNumber(text, v) == 0 || !std::isfinite(v)) return;
+  // A text read only in part would set another value than the one typed
+  // ("12,5" as 12, "0x10" as 16): it is read whole or not at all.
+  if (!ReadTypedNumber(text, v) || !std::isfinite(v)) return;
   // On a range that lies at or below zero (a threshold, a floor) users type
   // the magnitude: "6" means -6 dB. Anywhere else a typed number keeps its
   // sign and is only limited to the range, so "30" on -22..22 gives +22.

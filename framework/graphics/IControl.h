@@ -75,7 +75,8 @@ class IControl {
   // The default reads a number in the bound parameter's own unit, limits it
   // to the parameter's range (a positive number on a range at or below zero
   // counts as its negative), stores its normalised value and pushes it; text
-  // that is not a number, or an unbound control, changes nothing.
+  // that is not one number with an optional unit (ReadTypedNumber), or an
+  // unbound control, changes nothing.
   virtual void TextFromTextEntry(const char* text);
   void SetTextEntryLength(int length) { mTextEntryLength = length; }
   int GetTextEntryLength() const { return mTextEntryLength; }

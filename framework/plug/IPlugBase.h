@@ -191,6 +191,18 @@ class IPlugBase {
   bool LoadProgramFromFXPBytes(const uint8_t* data, size_t size);
   bool LoadBankFromFXBBytes(const uint8_t* data, size_t size);
 
+  // ---- text presets: the setting as a text file of named values, in a
+  // format of the plug-in's own. A plug-in that has them overrides both; the
+  // defaults answer false, for a plug-in that has none.
+  // The bytes of a text preset file of the current setting.
+  virtual bool MakeTextPresetFile(std::string& file) {
+    file.clear();
+    return false;
+  }
+  // Applies a text preset file's bytes; false when they are refused, which
+  // changes no parameter.
+  virtual bool LoadTextPresetFromBytes(const uint8_t* /*data*/, size_t /*size*/) { return false; }
+
  protected:
   // The saved-parameter count: the first mParamCount parameters are the
   // plug-in's state; the rest of the list is listed to the host only.

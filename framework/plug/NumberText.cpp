@@ -27,6 +27,12 @@ std::string Chars(double value, Format... format) {
   }
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The C locale's white space, as strtod skips it.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// ASCII letters only: isalpha would follow the process locale.
+bool IsUnitChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%'; }
+
 // glibc hands out its built-in C locale here without allocating; it is never
 // freed, as nothing owns it.
 locale_t CLocale() {
@@ -56,4 +62,47 @@ size_t ReadNumber(std::string_view text, double& value) {
   const size_t read = static_cast<size_t>(end - terminated.c_str());
   if (read == 0) value = 0.0;
   return read;
+}
+
+bool ReadTypedNumber(std::string_view text, double& value) {
+  const size_t n = text.size();
+  size_t i = 0;
+  auto skipSpaces = [&] {
+    while (i < n && IsSpace(text[i])) ++i;
+  };
+  auto takeDigits = [&](std::string& to) {
+    size_t count = 0;
+    for (; i < n && IsDigit(text[i]); ++i, ++count) to += text[i];
+    return count;
+  };
+  skipSpaces();
+  // The number as the C locale writes it, for ReadNumber to convert.
+  std::string number;
+  if (i < n && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  // "0x10" would otherwise read as 0 with the unit "x10", "0xA" as 0 "xA".
+  if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) return false;
+  size_t digits = takeDigits(number);
+  if (i < n && (text[i] == '.' || text[i] == ',')) {
+    number += '.';
+    ++i;
+    digits += takeDigits(number);
+  }
+  if (digits == 0) return false;
+  // An 'e' without digits after it is the start of a unit.
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    const size_t mark = i;
+    std::string exponent = "e";
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
+    if (takeDigits(exponent) > 0) number += exponent;
+    else i = mark;
+  }
+  skipSpaces();
+  while (i < n && IsUnitChar(text[i])) ++i;
+  skipSpaces();
+  if (i != n) return false;
+  double read = 0.0;
+  if (ReadNumber(number, read) != number.size()) return false;
+  value = read;
+  return true;
 }

@@ -29,3 +29,12 @@ std::string GeneralText(double value);
 // characters it read, 0 when text does not start with a number (value is then
 // 0). The text needs no terminating null.
 size_t ReadNumber(std::string_view text, double& value);
+
+// Reads a number typed by hand, as a whole: white space around it, a sign,
+// decimal digits with one decimal point or comma (a user with a decimal-comma
+// keyboard types "5,5"), an exponent, and a unit of letters or '%' after it
+// ("5 dB", "50 %", "5dB"). Anything else is refused rather than read in part,
+// since the part read would be another value than the one meant: "1.5.5",
+// "1 000", "5 5", "0x10", "nan", "abc" and "" answer false and leave value as
+// it was. Knows no locale.
+bool ReadTypedNumber(std::string_view text, double& value);

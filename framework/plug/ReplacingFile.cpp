@@ -1,17 +1,15 @@
 #include "framework/plug/ReplacingFile.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "framework/plug/LinkTarget.h"
+#include "framework/plug/UnnamedFile.h"
 
 namespace {
 
@@ -28,25 +26,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A short name unlikely to be taken; the exclusive create decides.
-void MakeTemporaryName(char (&name)[kTemporaryNameSize]) {
-  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<unsigned> sCounter{0};
-  unsigned char noise[10];
-  if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
-    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761u +
-                         sCounter.fetch_add(1, std::memory_order_relaxed) * 40503u +
-                         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&name));
-    for (unsigned char& c : noise) {
-      seed = seed * 6364136223846793005ul + 1442695040888963407ul;
-      c = static_cast<unsigned char>(seed >> 56);
-    }
-  }
-  std::memcpy(name, ".tmp-", 5);
-  for (size_t i = 0; i < sizeof noise; ++i) name[5 + i] = kDigits[noise[i] % (sizeof kDigits - 1)];
-  name[5 + sizeof noise] = '\0';
-}
-
 // Gives the new file the replaced file's owner and mode. Where the process
 // may not give the file away, it keeps the owner it has and loses the set-id
 // bits, which would otherwise carry over to the wrong owner.
@@ -58,33 +37,6 @@ void TakeOwnerAndMode(int fd, const struct stat& old) {
   mode_t mode = old.st_mode & 07777;
   if (!sameOwner) mode &= 0777;
   (void)::fchmod(fd, mode);
-}
-
-// The folder for temporary files that belong to no folder of their own.
-std::string TemporaryFolder() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? dir : "/tmp";
-}
-
-// An unnamed file in the folder: it has no name to leave behind, whatever
-// ends the process. Answers the descriptor, or -1 with errno set.
-int OpenUnnamedFile(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  // A file system without unnamed files: a named one, removed at once.
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    char name[kTemporaryNameSize];
-    MakeTemporaryName(name);
-    const std::string path = folder + "/" + name;
-    TemporaryFileSignalsHeld held;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::unlink(path.c_str());
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
 }
 
 bool WriteAll(int fd, const void* data, size_t size, int& error) {
@@ -108,6 +60,14 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 
 std::string ReplacingFile::Failure(const std::string& reason) const {
   return "cannot write '" + mTarget + "': " + reason;
+}
+
+std::string ReplacingFile::OnDescriptor(const std::string& reason) const {
+  return mOutFd >= 0 ? "temporary file in '" + mSpoolFolder + "': " + reason : reason;
+}
+
+std::string ReplacingFile::DescriptorFailure(const std::string& reason) const {
+  return Failure(OnDescriptor(reason));
 }
 
 bool ReplacingFile::Fail(std::string& error, const std::string& reason) {
@@ -203,6 +163,7 @@ bool ReplacingFile::Spool(std::string& error) {
   if (spool < 0) return Fail(error, "no temporary file in '" + folder + "': " + Reason(errno));
   mOutFd = mFd;
   mFd = spool;
+  mSpoolFolder = folder;
   return true;
 }
 
@@ -212,7 +173,7 @@ bool ReplacingFile::CopySpool(std::string& error) {
     ssize_t n;
     do n = ::pread(mFd, buffer.data(), buffer.size(), at);
     while (n < 0 && errno == EINTR);
-    if (n < 0) return Fail(error, Reason(errno));
+    if (n < 0) return Fail(error, OnDescriptor(Reason(errno)));
     if (n == 0) return true;
     int e = 0;
     if (!WriteAll(mOutFd, buffer.data(), size_t(n), e)) return Fail(error, Reason(e));
@@ -224,7 +185,7 @@ bool ReplacingFile::Write(const void* data, size_t size, std::string& error) {
   if (mFd < 0 || mFinished) return Fail(error, "the file is not open");
   if (size == 0) return true;
   int e = 0;
-  if (!WriteAll(mFd, data, size, e)) return Fail(error, Reason(e));
+  if (!WriteAll(mFd, data, size, e)) return Fail(error, OnDescriptor(Reason(e)));
   return true;
 }
 

@@ -61,9 +61,14 @@ class ReplacingFile {
   bool WritesDirectly() const { return mDirect; }
   // Composes the "cannot write" message for a failure of this file.
   std::string Failure(const std::string& reason) const;
+  // ... for a failed write to Descriptor(). A spooled target's names the
+  // temporary folder, whose room or limit the bytes ran into, not the target:
+  // "cannot write '/dev/stdout': temporary file in '/tmp': No space left on device".
+  std::string DescriptorFailure(const std::string& reason) const;
 
  private:
   bool Fail(std::string& error, const std::string& reason);
+  std::string OnDescriptor(const std::string& reason) const;
   bool OpenDescriptor(int descriptor, std::string& error);
   bool CopySpool(std::string& error);
   void CloseFile();
@@ -74,6 +79,7 @@ class ReplacingFile {
   int mDirFd = -1;    // that folder
   int mFd = -1;
   int mOutFd = -1;    // a spooled target, which takes mFd's bytes at Commit
+  std::string mSpoolFolder;  // where mFd's unnamed file lies, when spooled
   int mSlot = -1;     // in the signal handler's list
   char mTempName[kTemporaryNameSize] = {};
   bool mDirect = false, mFinished = false;

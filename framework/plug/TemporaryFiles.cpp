@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -96,3 +98,21 @@ TemporaryFileSignalsHeld::TemporaryFileSignalsHeld() {
 }
 
 TemporaryFileSignalsHeld::~TemporaryFileSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &mOld, nullptr); }
+
+void MakeTemporaryName(char (&name)[kTemporaryNameSize]) {
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<unsigned> sCounter{0};
+  unsigned char noise[10];
+  if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+    unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761u +
+                         sCounter.fetch_add(1, std::memory_order_relaxed) * 40503u +
+                         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&name));
+    for (unsigned char& c : noise) {
+      seed = seed * 6364136223846793005ul + 1442695040888963407ul;
+      c = static_cast<unsigned char>(seed >> 56);
+    }
+  }
+  std::memcpy(name, ".tmp-", 5);
+  for (size_t i = 0; i < sizeof noise; ++i) name[5 + i] = kDigits[noise[i] % (sizeof kDigits - 1)];
+  name[5 + sizeof noise] = '\0';
+}

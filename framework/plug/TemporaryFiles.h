@@ -19,6 +19,10 @@
 // How long a temporary name may be, terminator included.
 inline constexpr int kTemporaryNameSize = 24;
 
+// A short hidden name (".tmp-" and ten letters or digits) unlikely to be
+// taken; the exclusive create that uses it decides.
+void MakeTemporaryName(char (&name)[kTemporaryNameSize]);
+
 // Claims a slot for a file named name (shorter than kTemporaryNameSize) in
 // the folder open as dirFd. Answers the slot, or -1 when all are taken.
 int RegisterTemporaryFile(int dirFd, const char* name);

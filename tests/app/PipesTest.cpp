@@ -23,6 +23,7 @@
 
 #include "tests/app/ChildPeakMemory.h"
 #include "tests/app/HeaderChunks.h"
+#include "tests/app/LeadingMetadata.h"
 #include "tests/app/TempFolderTest.h"
 #include "tests/framework/plug/PipeReader.h"
 
@@ -441,6 +442,114 @@ TEST_F(Pipes, MemoryDoesNotGrowWithTheStreamsLength) {
   EXPECT_EQ(Read(Path("40-out.wav")).Frames(), 48000L * 40);
   // Held whole, the 40 s would take 11 MiB for each copy of its samples.
   EXPECT_LT(longPeak - shortPeak, 4 * 1024) << shortPeak << " KiB for 1 s, " << longPeak << " KiB for 40 s";
+}
+
+// Metadata before the audio (a large chunk, tag or picture) renders from a
+// pipe as from the file, sample for sample: the reader steps over it and
+// comes back to the audio.
+TEST_F(Pipes, AudioThatStartsFarIntoAStreamRendersAsFromAFile) {
+  struct Case {
+    const char* ext;
+    int format;
+    int rate;
+    Metadata metadata;
+  };
+  const Case cases[] = {
+      {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, Metadata::kWavList},
+      {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 48000, Metadata::kAiffChunk},
+      {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, Metadata::kMp3Id3Picture},
+      {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, Metadata::kFlacPicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    const std::string plain = "plain." + std::string(c.ext), tagged = "tagged." + std::string(c.ext);
+    if (!Write(Path(plain), c.format, 70001, c.rate)) {
+      ADD_FAILURE() << "libsndfile writes no " << c.ext;
+      continue;
+    }
+    const std::string bytes = WithLeadingMetadata(Slurp(Path(plain)), c.metadata, 2'000'000);
+    ASSERT_GT(bytes.size(), 2'000'000u);
+    std::ofstream(Path(tagged), std::ios::binary) << bytes;
+    ASSERT_EQ(Bash("$F render " + tagged + " file.out > file-summary"), 0) << mStderr;
+    const Decoded expected = Read(Path("file.out"));
+    ASSERT_GT(expected.Frames(), 60000);
+    if (Bash("cat " + tagged + " | $F render /dev/stdin pipe.out > pipe-summary") != 0) {
+      ADD_FAILURE() << "from a pipe: " << mStderr;
+      continue;
+    }
+    EXPECT_EQ(Slurp(Path("pipe-summary")), Slurp(Path("file-summary")));
+    const Decoded got = Read(Path("pipe.out"));
+    EXPECT_EQ(got.format, expected.format);
+    EXPECT_EQ(got.Frames(), expected.Frames());
+    EXPECT_TRUE(got.samples == expected.samples);
+  }
+}
+
+// 64 MiB of leading metadata render from a pipe as from the file, in the
+// memory a plain stream takes: the stream's start waits on disk. More than
+// the reader keeps is refused in one line that names the bound, and leaves
+// the output as it was.
+TEST_F(Pipes, SixtyFourMiBBeforeTheAudioRenderFromAPipeAndMoreIsRefused) {
+  ASSERT_TRUE(Write(Path("plain.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000));
+  const std::string plain = Slurp(Path("plain.wav"));
+  std::ofstream(Path("far.wav"), std::ios::binary) << WithLeadingMetadata(plain, Metadata::kWavList, 64u << 20);
+  ASSERT_EQ(Run("render '" + Path("far.wav") + "' '" + Path("expected.wav") + "'"), 0) << mStderr;
+  const long plainPeak = PeakKiBThroughPipes(Path("plain.wav"), Path("plain-out.wav"));
+  const long farPeak = PeakKiBThroughPipes(Path("far.wav"), Path("far-out.wav"));
+  ASSERT_GT(plainPeak, 0);
+  ASSERT_GT(farPeak, 0) << "the render from a pipe failed";
+  EXPECT_TRUE(Read(Path("far-out.wav")).samples == Read(Path("expected.wav")).samples);
+  EXPECT_LT(farPeak - plainPeak, 4 * 1024) << plainPeak << " KiB plain, " << farPeak << " KiB with 64 MiB before";
+  fs::remove(Path("far.wav"));
+
+  ASSERT_TRUE(Write(Path("plain.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 44100));
+  struct Beyond {
+    const char* name;
+    std::string bytes;
+  };
+  const Beyond beyond[] = {
+      {"list.wav", WithLeadingMetadata(plain, Metadata::kWavList, 65u << 20)},
+      {"tag.mp3", WithLeadingMetadata(Slurp(Path("plain.mp3")), Metadata::kMp3Id3Picture, 65u << 20)},
+  };
+  for (const Beyond& b : beyond) {
+    SCOPED_TRACE(b.name);
+    std::ofstream(Path(b.name), std::ios::binary) << b.bytes;
+    ASSERT_EQ(Bash("$F render " + std::string(b.name) + " from-file.out >/dev/null"), 0) << mStderr;
+    std::ofstream(Path("out.wav")) << "old audio";
+    EXPECT_EQ(Bash("cat " + std::string(b.name) + " | $F render /dev/stdin out.wav"), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot read '/dev/stdin': more than 64 MiB of the stream comes "
+                       "before its audio, and a stream is read back only within its first 64 MiB (a file has "
+                       "no such limit)\n");
+    EXPECT_TRUE(Slurp(Path("out.wav")) == "old audio") << "the output was replaced";
+    fs::remove(Path(b.name));
+  }
+}
+
+// The stream's start is kept in TMPDIR: where no file can be made there,
+// or written (a file size limit stands in for a full disk), the render
+// fails in one line that names the folder, before the audio is read or
+// while it is, and leaves the output as it was.
+TEST_F(Pipes, ATemporaryFolderThatFailsTheStreamsStartIsNamed) {
+  ASSERT_TRUE(Write(Path("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000 * 5));
+  std::ofstream(Path("tagged.wav"), std::ios::binary)
+      << WithLeadingMetadata(Slurp(Path("in.wav")), Metadata::kWavList, 2'000'000);
+  ASSERT_EQ(::mkdir(Path("tmp").c_str(), 0700), 0);
+  struct Case {
+    std::string script, error;
+  };
+  const Case cases[] = {
+      {"cat long.wav | TMPDIR=gone $F render /dev/stdin out.wav",
+       "cannot read '/dev/stdin': no temporary file in 'gone': No such file or directory"},
+      {"ulimit -f 1024 && cat tagged.wav | TMPDIR=tmp $F render /dev/stdin out.wav",
+       "cannot read '/dev/stdin': cannot keep the stream's start in 'tmp': File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(Path("out.wav")) << "old audio";
+    EXPECT_EQ(Bash(c.script), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: " + c.error + "\n");
+    EXPECT_TRUE(Slurp(Path("out.wav")) == "old audio") << "the output was replaced";
+  }
 }
 
 }  // namespace

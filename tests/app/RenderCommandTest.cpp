@@ -7,11 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/graphics/IGraphics.h"
+#include "framework/host/PluginHost.h"
+#include "framework/platform/HeadlessPlatform.h"
+#include "plugin/Ferromantle.h"
+#include "presets/QEX_IPresetControl.h"
 #include "tests/app/TempFolderTest.h"
 
 namespace {
@@ -213,6 +219,46 @@ TEST_F(RenderCommand, SavedSettingsRenderLikeThePresetTheyCameFrom) {
   EXPECT_EQ(ReadFile(Path("out.wav"), info), Tone(20000, 2, 1.5));
 }
 
+// The command keeps a text preset as the editor's preset menu saves it to a
+// text file, byte for byte: for the default setting and each factory preset,
+// chosen by its host name in both.
+TEST_F(RenderCommand, SavedTextIsWhatThePresetMenuWrites) {
+  WriteFile(Path("in.wav"), 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, Tone(480, 2, 0.5));
+  std::vector<std::string> settings = {""};  // the default
+  {
+    PluginHost host(MakePlug);
+    ASSERT_TRUE(host.Open());
+    for (int i = 0; i < host.Plug()->NPresets(); ++i) settings.push_back(host.Plug()->GetPresetName(i));
+  }
+  ASSERT_EQ(settings.size(), 16u);
+  for (const std::string& preset : settings) {
+    SCOPED_TRACE(preset.empty() ? "default" : preset);
+    HeadlessPlatform platform;  // outlives the editor that uses it
+    PluginHost host(MakePlug);
+    ASSERT_TRUE(host.Open());
+    host.Initialize();
+    if (!preset.empty()) {
+      ASSERT_TRUE(host.ChoosePreset(preset));
+    }
+    IGraphics* gui = host.Plug()->GetGUI();
+    gui->SetPlatform(&platform);
+    platform.QueueMenuChoice({QEX_IPresetControl::kSaveTextFile});
+    platform.QueueFilePath(Path("menu.txt"));
+    IMouseMod click(true);
+    gui->OnMouseDown(5, 495, &click);  // the preset menu's button
+    gui->OnMouseUp(5, 495, &click);
+    const std::string menuText = Slurp(Path("menu.txt"));
+    ASSERT_FALSE(menuText.empty());
+
+    const std::string presetOption = preset.empty() ? "" : " --preset '" + preset + "'";
+    ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("out.wav") + "'" + presetOption +
+                  " --save-text '" + Path("command.txt") + "'"),
+              0)
+        << mStderr;
+    EXPECT_EQ(Slurp(Path("command.txt")), menuText);
+  }
+}
+
 // The host's HPF and LPF settings decide the bands: a 6 kHz tone is mostly
 // in the high band under a 4 kHz LPF, so the mid band alone (soloed and
 // processed) loses most of it; with the LPF open the mid band is all of it.
@@ -232,6 +278,57 @@ TEST_F(RenderCommand, BandSettingsSplitTheSignal) {
     EXPECT_GT(out, c.lo);
     EXPECT_LT(out, c.hi);
   }
+}
+
+// Bytes that are not audio are said to be so in one line, whatever format
+// libsndfile took them for by their first bytes; the MP3 decoder it tried on
+// them keeps its own notes ("[src/libmpg123/parse.c:do_readahead():1140]
+// warning: ...") to itself.
+TEST_F(RenderCommand, BytesThatAreNotAudioAreSaidToBeInOneLine) {
+  struct Case {
+    const char* what;
+    unsigned seed;
+    bool beginsAsMp3;  // with an MPEG frame's sync and header bits
+  };
+  const Case cases[] = {
+      {"noise", 1, false},
+      {"noise that begins as an MP3 frame does", 23, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(c.seed);
+    std::string noise(5000, '\0');
+    for (char& b : noise) b = char(random() & 0xff);
+    if (c.beginsAsMp3) noise.replace(0, 2, "\xff\xfb");
+    std::ofstream(Path("noise.bin"), std::ios::binary) << noise;
+    EXPECT_EQ(Run("render '" + Path("noise.bin") + "' '" + Path("out.wav") + "'"), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot read '" + Path("noise.bin") +
+                           "': not an audio file in a format that can be read (WAV, AIFF, FLAC, Ogg and "
+                           "others)\n");
+    EXPECT_FALSE(std::ifstream(Path("out.wav")).good());
+  }
+}
+
+// An MP3 with a damaged stretch renders all that decodes; the decoder's
+// notes on the frames it skipped ("Note: Trying to resync...") stay off the
+// command's stderr, which holds nothing for a render that succeeds.
+TEST_F(RenderCommand, TheDecodersOwnNotesStayOffStderr) {
+  SF_INFO info{};
+  info.channels = 2;
+  info.samplerate = 44100;
+  info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  if (!sf_format_check(&info)) GTEST_SKIP() << "this libsndfile writes no MP3, so none can be damaged";
+  WriteFile(Path("whole.mp3"), 2, info.format, Tone(10 * 44100, 2, 0.5), 44100);
+  std::ifstream whole(Path("whole.mp3"), std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(whole), {});
+  ASSERT_GT(bytes.size(), 40000u);
+  // Frame syncs scattered over a stretch in the middle: false starts the
+  // decoder steps over.
+  for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 10000; at += 7) bytes.replace(at, 2, "\xff\xfb");
+  std::ofstream(Path("damaged.mp3"), std::ios::binary) << bytes;
+  ASSERT_EQ(Run("render '" + Path("damaged.mp3") + "' '" + Path("out.mp3") + "'"), 0) << mStderr;
+  EXPECT_EQ(mStderr, "");
+  EXPECT_EQ(mStdout.rfind("input peak ", 0), 0u) << mStdout;
 }
 
 // The editor takes the same setting options, and --input runs a file through

@@ -1,14 +1,18 @@
 // How a run ends when the world interferes: a terminating signal while the
 // outputs take their places waits until every one of them has, and a file
 // size limit (standing in for a full disk) fails the write with its reason,
-// on a line of its own after the progress bar, with every old file kept.
+// on a line of its own after the progress bar, with every old file kept; a
+// full or size-limited temporary folder on the way to a pipe is named.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,6 +131,75 @@ TEST_F(SignalsAndLimits, AFileSizeLimitFailsTheWriteWithItsReason) {
   EXPECT_EQ(screen[screen.size() - message.size() - 1], '\n') << screen;
   for (const auto& [name, bytes] : old) EXPECT_EQ(Get(Path(name)), bytes) << name;
   EXPECT_EQ(Names(), (std::set<std::string>{"in.wav", "out.wav", "s.bin"}));
+}
+
+// The child's standard output becomes a pipe that a process of its own
+// drains, as `| cat > /dev/null` would.
+void StandardOutputToAPipe() {
+  int fds[2];
+  if (::pipe(fds) != 0) std::_Exit(123);
+  if (::fork() == 0) {
+    ::close(fds[1]);
+    char buffer[65536];
+    while (::read(fds[0], buffer, sizeof buffer) > 0) {
+    }
+    std::_Exit(0);
+  }
+  ::close(fds[0]);
+  ::dup2(fds[1], 1);
+  ::close(fds[1]);
+}
+
+// A WAV bound for a pipe is made in full in an unnamed file in TMPDIR first
+// (its header is completed at the end). When that folder runs out of room,
+// or the file reaches the size limit, the error names the folder: the pipe
+// took nothing and had no room to lack. A full folder is a small tmpfs
+// mounted for the child alone (in a mount namespace of its own, gone with it).
+TEST_F(SignalsAndLimits, AFullOrSizeLimitedTemporaryFolderIsNamed) {
+  constexpr int kCannotMount = 124;
+  WriteTone("in.wav", 48000 * 5);  // about 1.9 MB to write
+  const std::string folder = Path("tmp");
+  ASSERT_TRUE(fs::create_directory(folder));
+  struct Case {
+    const char* what;
+    std::function<void()> limit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a file size limit",
+       [] {
+         std::signal(SIGXFSZ, SIG_DFL);
+         rlimit limit{};
+         limit.rlim_cur = limit.rlim_max = 1 << 20;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       "File too large"},
+      {"a full file system",
+       [folder] {
+         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+           std::_Exit(kCannotMount);
+       },
+       "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::function<void()> limit = c.limit;
+    const int status = Run({"render", "in.wav", "/dev/stdout"},
+                           [limit] {
+                             StandardOutputToAPipe();
+                             limit();
+                           },
+                           {"TMPDIR=" + folder});
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    // The last case: a skip there leaves the others' checks standing.
+    if (WEXITSTATUS(status) == kCannotMount && mStderr.empty())
+      GTEST_SKIP() << "this process may not mount a file system in a namespace of its own (CAP_SYS_ADMIN)";
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/stdout': temporary file in '" + folder + "': " +
+                           c.reason + "\n");
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
 }
 
 }  // namespace

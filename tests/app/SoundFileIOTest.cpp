@@ -1,9 +1,11 @@
 // The buffered descriptor under libsndfile behaves as the plain descriptor
 // would: the same bytes in the file, the same answers to reads, seeks and
 // lengths, and a failed write reported when the buffer goes out. The
-// stream reader serves the seeks near a pipe's start.
+// stream reader serves the seeks within its reach of a pipe.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -158,15 +160,20 @@ TEST_F(SoundFileIOTest, AFailedWriteIsReported) {
 }
 
 // Over a pipe, the stream reader answers a script of seeks and reads as a
-// file of the same bytes would wherever it can: anywhere in the first
-// bytes, ahead among them, a step back in the window behind the last read,
-// and in order to the end. Far ahead, and behind the window, it answers
-// that the stream ends, and the reads in order that follow go on.
-TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksNearAPipesStart) {
-  const sf_count_t head = sf_count_t(StreamSoundIO::kHeadBytes);
+// file of the same bytes would wherever it can: anywhere in the kept
+// start, ahead as far as all it reads on over stays in reach, a step back
+// in the window behind the last read, and in order to the end. Further
+// ahead, and behind the window past the kept start, it answers that the
+// stream ends, and the reads in order that follow go on.
+TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksWithinItsReach) {
+  const sf_count_t kept = StreamSoundIO::kKeptBytes;
   const sf_count_t window = sf_count_t(StreamSoundIO::kWindowBytes);
-  const size_t total = size_t(head) * 3 + 12345;
+  const size_t total = size_t(kept) + size_t(window) * 4 + 12345;
   auto byteAt = [](sf_count_t at) { return char((at * 7 + at / 251) & 0xff); };
+  // The kept start goes to the test's folder.
+  const std::string tmp = Path("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  setenv("TMPDIR", tmp.c_str(), 1);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   std::thread writer([&] {
@@ -187,20 +194,24 @@ TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksNearAPipesStart) {
     sf_count_t at, bytes, answered;  // a seek to at, then a read
   };
   const sf_count_t far = sf_count_t(1) << 40;
+  const sf_count_t reach = kept + window / 2;  // all read on over up to it stays in reach
   const Step steps[] = {
       {0, 12, 12},                    // the header
       {0, 100, 100},                  // again from the start
-      {500000, 10, 10},               // ahead among the first bytes
+      {500000, 10, 10},               // ahead in the kept start
       {44, 1000, 1000},               // back to the start of the audio
       {far, 4, 0},                    // far ahead: the stream ends there
-      {1044, head - 1044 + 5000, head - 1044 + 5000},  // in order past the first bytes
-      {head + 5000 - 300, 300, 300},  // a step back in the window
-      {head + 4000, 8000, 8000},      // and on in order
-      {head + 12000 + 4 * window, 10, 0},  // a gap after the first bytes: no
-      {head + 12000, window * 2, window * 2},
-      {head + 12000, 10, 0},          // behind the window: no
-      {head - 10, 10, 10},            // the first bytes are kept
-      {head + 12000 + 2 * window, sf_count_t(total), sf_count_t(total) - head - 12000 - 2 * window},
+      {reach, 1, 0},                  // just out of reach: the same
+      {reach - 1, 1, 1},              // just in reach: read on to it
+      {1044, kept - 1044 + 5000, kept - 1044 + 5000},  // back, and in order past the kept start
+      {kept + 5000 - 300, 300, 300},  // a step back in the window
+      {kept + 4000, 8000, 8000},      // and on in order
+      {kept + 12000 + 4 * window, 10, 0},  // a gap past the kept start: no
+      {kept + 12000, window * 2, window * 2},
+      {kept + 12000, 10, 0},          // behind the window: no
+      {kept - 10, 10, 10},            // the kept start stays
+      {10, 1000, 1000},
+      {kept + 12000 + 2 * window, sf_count_t(total), sf_count_t(total) - kept - 12000 - 2 * window},
   };
   for (size_t k = 0; k < std::size(steps); ++k) {
     const Step& s = steps[k];
@@ -217,8 +228,72 @@ TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksNearAPipesStart) {
         break;
       }
   }
+  unsetenv("TMPDIR");
   EXPECT_TRUE(io.Ended());
   EXPECT_EQ(io.FailedErrno(), 0);
+  EXPECT_EQ(io.Failure(), "");
+  EXPECT_NE(io.OutOfReach().find("64 MiB"), std::string::npos) << io.OutOfReach();
+  writer.join();
+  close(fds[0]);
+}
+
+// The window holds the last kWindowBytes read however small the pieces the
+// descriptor gives: a socket that gives one 100-byte message per read is
+// stepped back over 300 bytes, and over the whole window, past the kept
+// start, and one byte more is out of reach.
+TEST_F(SoundFileIOTest, TheWindowHoldsTheLastBytesWhateverTheReadSizes) {
+  const sf_count_t kept = StreamSoundIO::kKeptBytes;
+  const sf_count_t window = sf_count_t(StreamSoundIO::kWindowBytes);
+  const sf_count_t small = 100, smallReads = 3000;  // more than a window of them
+  const sf_count_t total = kept + small * (smallReads + 50);
+  auto byteAt = [](sf_count_t at) { return char((at * 13 + at / 241) & 0xff); };
+  const std::string tmp = Path("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+  std::thread writer([&] {
+    std::vector<char> piece(65536);
+    for (sf_count_t at = 0; at < total;) {
+      const sf_count_t n = std::min<sf_count_t>(at < kept ? sf_count_t(piece.size()) : small, total - at);
+      for (sf_count_t i = 0; i < n; ++i) piece[size_t(i)] = byteAt(at + i);
+      if (write(fds[1], piece.data(), size_t(n)) != n) break;
+      at += n;
+    }
+    close(fds[1]);
+  });
+  StreamSoundIO io(fds[0]);
+  SF_VIRTUAL_IO* cb = io.Callbacks();
+  auto readAt = [&](sf_count_t at, sf_count_t bytes) {
+    std::vector<char> got(static_cast<size_t>(bytes));
+    cb->seek(at, SEEK_SET, &io);
+    const sf_count_t n = cb->read(got.data(), bytes, &io);
+    for (sf_count_t i = 0; i < n; ++i)
+      if (got[size_t(i)] != byteAt(at + i)) {
+        ADD_FAILURE() << "byte " << at + i;
+        break;
+      }
+    return n;
+  };
+  // In order, each read one message: the last read ends where the stream
+  // has arrived.
+  sf_count_t end = kept;
+  ASSERT_EQ(readAt(0, kept), kept);
+  for (sf_count_t k = 0; k < smallReads; ++k, end += small) ASSERT_EQ(readAt(end, small), small);
+  struct Step {
+    sf_count_t back, bytes, answered;  // from the end of the last read
+  };
+  const Step steps[] = {
+      {300, 300, 300}, {window, window, window}, {window + 1, 1, 0}, {end - 5, 5, 5}, {end - kept + 1, 1, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("back " + std::to_string(s.back));
+    EXPECT_EQ(readAt(end - s.back, s.bytes), s.answered);
+  }
+  EXPECT_EQ(readAt(end, total), total - end) << "on in order to the end";
+  unsetenv("TMPDIR");
+  EXPECT_TRUE(io.Ended());
+  EXPECT_EQ(io.Failure(), "");
   writer.join();
   close(fds[0]);
 }

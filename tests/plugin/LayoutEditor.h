@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "controls/QEX_IKnobControlText.h"
 #include "framework/graphics/IGraphics.h"
@@ -35,6 +36,15 @@ struct LayoutEditor {
         return;
       }
     ADD_FAILURE() << "no control for " << param;
+  }
+  // The editor's knob for a parameter, or null.
+  QEX_IKnobControlText* KnobOf(int param) const {
+    for (int i = 0; i < g->GetNControls(); ++i) {
+      IControl* c = g->GetControl(i);
+      if (c->ParamIdx() == param && typeid(*c) == typeid(QEX_IKnobControlText))
+        return static_cast<QEX_IKnobControlText*>(c);
+    }
+    return nullptr;
   }
   // The range knob's centre, away from its value text.
   static void KnobPoint(const QEX_IKnobControlText* knob, int& x, int& y) {

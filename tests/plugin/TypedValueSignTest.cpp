@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <typeinfo>
 
 #include "tests/plugin/LayoutEditor.h"
 
@@ -10,16 +9,6 @@ namespace {
 // The range knobs in the order the plug-in lists them, and their sets.
 enum { kStartKnob = 0, kStopKnob = 1, kOutGainKnob = 2, kScaleKnob = 3 };
 constexpr int kFullSet = 0, kNarrowSet = 1;
-
-// The editor's knob for a parameter.
-QEX_IKnobControlText* KnobOf(LayoutEditor& ed, int param) {
-  for (int i = 0; i < ed.g->GetNControls(); ++i) {
-    IControl* c = ed.g->GetControl(i);
-    if (c->ParamIdx() == param && typeid(*c) == typeid(QEX_IKnobControlText))
-      return static_cast<QEX_IKnobControlText*>(c);
-  }
-  return nullptr;
-}
 
 struct TypedCase {
   const char* name;
@@ -40,7 +29,7 @@ class TypedValue : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(TypedValue, KeepsItsSignUnlessTheRangeLiesAtOrBelowZero) {
   const TypedCase& c = GetParam();
   LayoutEditor ed;
-  QEX_IKnobControlText* knob = KnobOf(ed, c.param);
+  QEX_IKnobControlText* knob = ed.KnobOf(c.param);
   ASSERT_NE(knob, nullptr);
   ASSERT_FALSE(knob->IsHidden());
   if (c.set != kFullSet) {

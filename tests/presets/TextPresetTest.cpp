@@ -278,7 +278,7 @@ TEST_F(TextPreset, ReportsEachLoadWithItsOwnText) {
 
 TEST_F(TextPreset, NoticeRunsWhileLoadingUnderThePlugMutex) {
   bool loadingAfter = true, mutexFreeAfter = true;
-  control->SetAfterLoad([&] {
+  plug->mTextPresets.SetAfterLoad([&] {
     loadingAfter = plug->mIsLoading;
     std::thread other([&] {
       mutexFreeAfter = plug->GetMutex().TryEnter();
@@ -292,6 +292,59 @@ TEST_F(TextPreset, NoticeRunsWhileLoadingUnderThePlugMutex) {
   EXPECT_FALSE(loadingAfter);
   EXPECT_FALSE(mutexFreeAfter);
   EXPECT_FALSE(plug->mIsLoading);
+}
+
+// The plug-in's text-preset operations, as a host or the command reaches them
+// through the plug-in base without the editor's controls, are the menu's
+// file actions: the file made is the one the menu saves, and its load
+// applies it with the menu's status text and notice, or refuses it whole.
+TEST_F(TextPreset, PlugInOperationsAreTheMenusFileActions) {
+  IPlugBase& base = *plug;
+  auto load = [&base](const std::string& bytes) {
+    return base.LoadTextPresetFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  };
+  SetEverySwitchOn(*plug);
+  std::vector<double> saved;
+  for (int id = 0; id < kNumSavedParams; ++id) saved.push_back(Value(id));
+  platform.QueueFilePath(Path("menu.txt"));
+  Choose({QEX_IPresetControl::kSaveTextFile});
+  std::string made;
+  ASSERT_TRUE(base.MakeTextPresetFile(made));
+  EXPECT_EQ(made, ReadFile(Path("menu.txt")));
+
+  SetDefaults(*plug);
+  status.texts.clear();
+  plug->notices = 0;
+  ASSERT_TRUE(load(made));
+  for (int id = 0; id < kNumSavedParams; ++id)
+    EXPECT_NEAR(Value(id), saved[static_cast<size_t>(id)], 1e-6) << ParamEnumNames[id];
+  EXPECT_EQ(status.texts, std::vector<std::string>{"Preset Loaded-> preset"});
+  EXPECT_EQ(plug->notices, 1);
+  EXPECT_TRUE(plug->loadingDuringNotice);
+  EXPECT_FALSE(plug->mutexFreeDuringNotice);
+  EXPECT_FALSE(plug->mIsLoading);
+
+  struct Refused {
+    const char* what;
+    std::string bytes;
+  };
+  const Refused refused[] = {
+      {"empty", ""},
+      {"factory text without a name", kHead + "(,47, kInGain, 5" + std::string(500, ' ') + ");"},
+      {"short", Text(", kInGain, 5").substr(0, 60) + ");"},
+      {"too large", Text(", kInGain, 5") + std::string(kMaxPresetTextBytes, ' ')},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    Set(kInGain, 1.5);
+    status.texts.clear();
+    plug->notices = 0;
+    EXPECT_FALSE(load(r.bytes));
+    EXPECT_EQ(Value(kInGain), 1.5);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"Error Loading Preset"});
+    EXPECT_EQ(plug->notices, 0);
+    EXPECT_FALSE(plug->mIsLoading);
+  }
 }
 
 TEST_F(TextPreset, SaveReportsFailureAndKeepsTheOldFile) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "tests/framework/plug/DecimalCommaLocale.h"
@@ -80,6 +81,46 @@ TEST(NumberText, KeepsThePointUnderADecimalCommaLocale) {
   EXPECT_EQ(value, -7.660969);
   EXPECT_EQ(ReadNumber("3,25", value), 1u);  // a comma ends the number, as in the C locale
   EXPECT_EQ(value, 3.0);
+}
+
+// A typed text is one number, with a point or a comma, and an optional unit,
+// or it is refused: a text read in part would set another value than the
+// one meant. The same under a decimal-comma locale.
+TEST(NumberText, ReadsATypedTextWholeOrNotAtAll) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;
+  };
+  const Case cases[] = {
+      {"5", true, 5.0},          {"5,5", true, 5.5},       {"-5,5", true, -5.5},
+      {"5.5", true, 5.5},        {"+2.5", true, 2.5},      {",5", true, 0.5},
+      {"5.", true, 5.0},         {"  -7.25  ", true, -7.25}, {"5 dB", true, 5.0},
+      {"5dB", true, 5.0},        {"50 %", true, 50.0},     {"50%", true, 50.0},
+      {"-7,25 dB ", true, -7.25}, {"1e3", true, 1000.0},  {"2,5e-1dB", true, 0.25},
+      {"5e", true, 5.0},  // "e" as a unit
+      {"", false, 0},            {"  ", false, 0},         {"abc", false, 0},
+      {"nan", false, 0},         {"inf", false, 0},        {"-", false, 0},
+      {",", false, 0},           {"dB 5", false, 0},       {"1.5.5", false, 0},
+      {"1,5.5", false, 0},       {"5,,5", false, 0},       {"1 000", false, 0},
+      {"5 5", false, 0},         {"5 dB 5", false, 0},     {"5 d B", false, 0},
+      {"5dB5", false, 0},        {"0x10", false, 0},       {"-0x10", false, 0},
+      {"0xA", false, 0},         {"0X", false, 0},         {"--5", false, 0},
+      {"5-", false, 0},          {"5 µs", false, 0},
+  };
+  for (const bool german : {false, true}) {
+    std::optional<DecimalCommaLocale> locale;
+    if (german) {
+      locale.emplace();
+      ASSERT_TRUE(locale->Active());
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("\"") + c.text + "\"" + (german ? " under de_DE" : ""));
+      double value = -99.0;
+      EXPECT_EQ(ReadTypedNumber(c.text, value), c.read);
+      EXPECT_EQ(value, c.read ? c.value : -99.0);
+    }
+  }
 }
 
 TEST(NumberText, TheLocaleComesBackAfterward) {
