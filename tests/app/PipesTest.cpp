@@ -153,6 +153,15 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
       {"$F render in.wav /proc/self/fd/4 4>>app.log", wav},
       {"ln -sf /dev/stdout link.wav && $F render in.wav link.wav >> app.log", wav},
       {"$F render in.wav out.wav --save-state /dev/stdout >> app.log", state},
+      // Every spelling the system takes for those names, and a way through
+      // a link to their folder.
+      {"$F render in.wav /dev/fd//1 >> app.log", wav},
+      {"$F render in.wav //dev/fd/1 >> app.log", wav},
+      {"$F render in.wav /dev/./fd/1 >> app.log", wav},
+      {"$F render in.wav /proc//self/fd/1 >> app.log", wav},
+      {"$F render in.wav /proc/self/fd//1 >> app.log", wav},
+      {"$F render in.wav /dev/fd/../fd/1 >> app.log", wav},
+      {"ln -sfn /dev/fd fds && $F render in.wav fds/1 >> app.log", wav},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -171,6 +180,12 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': descriptor 3 is open only for reading\n");
   EXPECT_EQ(Bash("$F render in.wav /dev/fd/9"), 2);
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/9': descriptor 9 is not open\n");
+  // The system has no name /dev/fd/01: it is a file that cannot be made
+  // there, not descriptor 1, and the log is left as it was.
+  std::ofstream(Path("app.log")) << "a log line\n";
+  EXPECT_EQ(Bash("$F render in.wav /dev/fd/01 >> app.log"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/01': No such file or directory\n");
+  EXPECT_TRUE(Slurp(Path("app.log")) == "a log line\n") << Slurp(Path("app.log")).size() << " bytes";
   EXPECT_TRUE(Slurp(Path("in.wav")) == original);
   // Without a folder for the temporary file, nothing reaches the descriptor.
   std::ofstream(Path("app.log")) << "a log line\n";
