@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/SoundFileErrors.h"
+#include "framework/plug/StandardDescriptors.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   // A regular file is read in large pieces; a pipe or a device through a
   // reader that keeps the stream's first bytes for the seeks libsndfile
   // makes there.
+  if (const int closed = ClosedStandardDescriptorNamed(path); closed >= 0) {
+    error = "cannot read '" + path + "': descriptor " + std::to_string(closed) + " is not open";
+    return false;
+  }
   mFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (mFd < 0 || fstat(mFd, &st) != 0) {

@@ -195,6 +195,50 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
   EXPECT_EQ(Slurp(Path("app.log")), "a log line\n");
 }
 
+// A standard descriptor closed by the caller is refused as not open, though
+// the command covers it at start so that none of its own files takes the
+// number: what it prints there is dropped, and a run that writes elsewhere
+// goes on as usual.
+TEST_F(Pipes, AClosedStandardDescriptorIsNamedAsClosed) {
+  ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("plain.wav") + "'"), 0) << mStderr;
+  const std::string wav = Slurp(Path("plain.wav"));
+  struct Case {
+    const char* script;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"$F render in.wav /dev/stdout >&-", 2,
+       "ferromantle: render: cannot write '/dev/stdout': descriptor 1 is not open\n"},
+      {"$F render in.wav out.wav --save-state /dev/fd/1 >&-", 2,
+       "ferromantle: render: cannot write '/dev/fd/1': descriptor 1 is not open\n"},
+      {"$F render in.wav /dev/stdin <&-", 2,
+       "ferromantle: render: cannot write '/dev/stdin': descriptor 0 is not open\n"},
+      {"$F editor out.png --save-text /dev/stdout >&-", 2,
+       "ferromantle: editor: cannot write '/dev/stdout': descriptor 1 is not open\n"},
+      {"$F render /dev/stdin out.wav <&-", 2,
+       "ferromantle: render: cannot read '/dev/stdin': descriptor 0 is not open\n"},
+      {"$F render in.wav out.wav --text /dev/fd/0 <&-", 2,
+       "ferromantle: render: cannot read '/dev/fd/0': descriptor 0 is not open\n"},
+      {"$F render in.wav /dev/stderr 2>&-", 2, ""},
+      {"$F render in.wav out.wav >&- 2>&-", 0, ""},
+      {"$F render in.wav /dev/stdout 2>&- | cat > out.wav", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    fs::remove(Path("out.wav"));
+    fs::remove(Path("out.png"));
+    EXPECT_EQ(Bash(c.script), c.status) << mStderr;
+    EXPECT_EQ(mStderr, c.message);
+    if (c.status == 0) {
+      EXPECT_TRUE(Slurp(Path("out.wav")) == wav) << Slurp(Path("out.wav")).size() << " bytes";
+    } else {
+      EXPECT_FALSE(fs::exists(Path("out.wav")));
+      EXPECT_FALSE(fs::exists(Path("out.png")));
+    }
+  }
+}
+
 // A WAV's or an AIFF's header in a pipe gives the largest length it can
 // hold (sox writes it so); what arrives renders, as the same audio does
 // from a file. FLAC arrives through the first bytes the decoder looks at
