@@ -9,6 +9,7 @@
 
 #include "app/DecoderMessagesMuted.h"
 #include "app/SoundFileErrors.h"
+#include "framework/plug/StandardDescriptors.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mDataStart = -1;
   mPromised = mExpected = -1;
   mRead = 0;
+  if (const int closed = ClosedStandardDescriptorNamed(path); closed >= 0) {
+    error = "cannot read '" + path + "': descriptor " + std::to_string(closed) + " is not open";
+    return false;
+  }
   // A regular file is read in large pieces; a pipe or a device through a
   // reader that keeps the stream's start for the seeks libsndfile makes
   // there.

@@ -11,6 +11,7 @@
 #include "app/ParamLookup.h"
 #include "app/Renderer.h"
 #include "framework/plug/NumberText.h"
+#include "framework/plug/TemporaryFiles.h"
 #include "plugin/Ferromantle.h"
 
 const char* const kDemoUsage =
@@ -20,8 +21,9 @@ const char* const kDemoUsage =
     "renders them with the default setting and with an adaptive threshold over\n"
     "three bands at 4X oversampling with a second clip over the bands' sum,\n"
     "writes demo-input.wav, demo-default.wav and\n"
-    "demo-adaptive.wav (32-bit float WAV) to DIR (default: the current folder)\n"
-    "and prints a summary line for each render. '--' ends the options.\n";
+    "demo-adaptive.wav (32-bit float WAV) to DIR (default: the current folder),\n"
+    "all three or none, and prints a summary line for each render. '--' ends\n"
+    "the options.\n";
 
 namespace {
 
@@ -82,18 +84,37 @@ int RunDemo(const std::vector<std::string>& args) {
     RenderOptions options;
   } renders[] = {{"demo-default.wav", RenderOptions{}}, {"demo-adaptive.wav", adaptive}};
 
+  // The three files are all written or none: each is made in full before
+  // any takes its place, so that a failure on the way (a full disk, a file
+  // size limit) leaves every old one as it was.
   std::string error;
-  const std::string inPath = dir + "/demo-input.wav";
-  if (!WriteAudio(inPath, input, error)) return UsageError("demo: " + error);
-  std::printf("%s: drums and bass, %s s\n", inPath.c_str(),
-              FixedText(double(input.Frames()) / input.sampleRate, 1).c_str());
-  for (const auto& r : renders) {
-    Audio out;
-    RenderSummary summary;
-    if (!RenderThroughPlugin(input, out, r.options, summary, error)) return UsageError("demo: " + error);
-    const std::string path = dir + "/" + r.file;
-    if (!WriteAudio(path, out, error)) return UsageError("demo: " + error);
-    std::printf("%s: %s\n", path.c_str(), SummaryLine(summary).c_str());
+  Audio rendered[2];
+  RenderSummary summaries[2];
+  for (size_t i = 0; i < 2; ++i)
+    if (!RenderThroughPlugin(input, rendered[i], renders[i].options, summaries[i], error))
+      return UsageError("demo: " + error);
+  const std::string paths[] = {dir + "/demo-input.wav", dir + "/" + renders[0].file, dir + "/" + renders[1].file};
+  const Audio* audio[] = {&input, &rendered[0], &rendered[1]};
+  AudioWriter writers[3];
+  for (size_t i = 0; i < 3; ++i) {
+    const Audio& a = *audio[i];
+    if (!writers[i].Open(paths[i], a.format, a.channels, a.sampleRate, error) ||
+        !writers[i].Write(a.samples.data(), a.Frames(), error) || !writers[i].Finish(error))
+      return UsageError("demo: " + error);
   }
+  // A file written to a pipe or a device (a link to one) cannot be taken
+  // back: those go first, with the signals free. The others take their
+  // places by renaming with a terminating signal held until every one has.
+  for (AudioWriter& w : writers)
+    if (w.WritesDirectly() && !w.Commit(error)) return UsageError("demo: " + error);
+  {
+    TemporaryFileSignalsHeld held;
+    for (AudioWriter& w : writers)
+      if (!w.WritesDirectly() && !w.Commit(error)) return UsageError("demo: " + error);
+  }
+  std::printf("%s: drums and bass, %s s\n", paths[0].c_str(),
+              FixedText(double(input.Frames()) / input.sampleRate, 1).c_str());
+  for (size_t i = 0; i < 2; ++i)
+    std::printf("%s: %s\n", paths[i + 1].c_str(), SummaryLine(summaries[i]).c_str());
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "framework/plug/StandardDescriptors.h"
 #include "framework/plug/TemporaryFiles.h"
 
 namespace {
@@ -32,6 +33,9 @@ int UsageError(const std::string& message) {
 bool IsHelpFlag(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a file must not take the number of a closed
+  // standard descriptor and receive what is printed there.
+  CoverClosedStandardDescriptors();
   // A write past the file size limit fails with EFBIG and is reported like
   // a full disk, naming the file; left at its default, SIGXFSZ would end the
   // run without a word. Ignored before the handlers are installed, which

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "framework/plug/StandardDescriptors.h"
+
 namespace {
 class FileDescriptor {
  public:
@@ -36,6 +38,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
     return std::nullopt;
   };
   if (path.empty()) return refuse("no file name given");
+  if (const int closed = ClosedStandardDescriptorNamed(path); closed >= 0)
+    return refuse("descriptor " + std::to_string(closed) + " is not open");
   // Regular files only: a non-blocking open, so that a FIFO named by
   // mistake cannot hang the caller before it is refused.
   const bool regularOnly = kinds == FileKinds::kRegularOnly;

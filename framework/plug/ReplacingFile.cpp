@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/plug/LinkTarget.h"
+#include "framework/plug/StandardDescriptors.h"
 #include "framework/plug/UnnamedFile.h"
 
 namespace {
@@ -146,7 +147,8 @@ bool ReplacingFile::Open(const std::string& target, std::string& error) {
 bool ReplacingFile::OpenDescriptor(int descriptor, std::string& error) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   const std::string which = "descriptor " + std::to_string(descriptor);
-  if (flags < 0) return Fail(error, which + " is not open");
+  // One closed when the process started holds only the process's stand-in.
+  if (flags < 0 || StandardDescriptorWasClosed(descriptor)) return Fail(error, which + " is not open");
   if ((flags & O_ACCMODE) == O_RDONLY) return Fail(error, which + " is open only for reading");
   // A copy of the caller's descriptor shares its offset and its flags: an
   // appending one appends, one at an offset goes on from there.

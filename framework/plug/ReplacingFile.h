@@ -21,7 +21,8 @@
 //   /dev/stderr, /dev/fd/N, /proc/self/fd/N; DescriptorName.h), given or
 //   reached through links, is written through that descriptor as the caller
 //   opened it: an appending one appends, and the file behind it is never
-//   replaced.
+//   replaced. A standard descriptor that was closed when the process
+//   started counts as not open (StandardDescriptors.h).
 // - A folder, or an existing file the process may not write, is refused.
 // - The temporary file is removed on every failure, by Abandon and the
 //   destructor, and by a terminating signal (TemporaryFiles.h).

@@ -156,6 +156,15 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
       {"$F render in.wav /proc/self/fd/4 4>>app.log", wav},
       {"ln -sf /dev/stdout link.wav && $F render in.wav link.wav >> app.log", wav},
       {"$F render in.wav out.wav --save-state /dev/stdout >> app.log", state},
+      // Every spelling the system takes for those names, and a way through
+      // a link to their folder.
+      {"$F render in.wav /dev/fd//1 >> app.log", wav},
+      {"$F render in.wav //dev/fd/1 >> app.log", wav},
+      {"$F render in.wav /dev/./fd/1 >> app.log", wav},
+      {"$F render in.wav /proc//self/fd/1 >> app.log", wav},
+      {"$F render in.wav /proc/self/fd//1 >> app.log", wav},
+      {"$F render in.wav /dev/fd/../fd/1 >> app.log", wav},
+      {"ln -sfn /dev/fd fds && $F render in.wav fds/1 >> app.log", wav},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -174,6 +183,12 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': descriptor 3 is open only for reading\n");
   EXPECT_EQ(Bash("$F render in.wav /dev/fd/9"), 2);
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/9': descriptor 9 is not open\n");
+  // The system has no name /dev/fd/01: it is a file that cannot be made
+  // there, not descriptor 1, and the log is left as it was.
+  std::ofstream(Path("app.log")) << "a log line\n";
+  EXPECT_EQ(Bash("$F render in.wav /dev/fd/01 >> app.log"), 2);
+  EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/01': No such file or directory\n");
+  EXPECT_TRUE(Slurp(Path("app.log")) == "a log line\n") << Slurp(Path("app.log")).size() << " bytes";
   EXPECT_TRUE(Slurp(Path("in.wav")) == original);
   // Without a folder for the temporary file, nothing reaches the descriptor.
   std::ofstream(Path("app.log")) << "a log line\n";
@@ -181,6 +196,50 @@ TEST_F(Pipes, ADescriptorIsWrittenAsTheCallerOpenedIt) {
   EXPECT_EQ(mStderr, "ferromantle: render: cannot write '/dev/fd/3': no temporary file in 'gone': "
                      "No such file or directory\n");
   EXPECT_EQ(Slurp(Path("app.log")), "a log line\n");
+}
+
+// A standard descriptor closed by the caller is refused as not open, though
+// the command covers it at start so that none of its own files takes the
+// number: what it prints there is dropped, and a run that writes elsewhere
+// goes on as usual.
+TEST_F(Pipes, AClosedStandardDescriptorIsNamedAsClosed) {
+  ASSERT_EQ(Run("render '" + Path("in.wav") + "' '" + Path("plain.wav") + "'"), 0) << mStderr;
+  const std::string wav = Slurp(Path("plain.wav"));
+  struct Case {
+    const char* script;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"$F render in.wav /dev/stdout >&-", 2,
+       "ferromantle: render: cannot write '/dev/stdout': descriptor 1 is not open\n"},
+      {"$F render in.wav out.wav --save-state /dev/fd/1 >&-", 2,
+       "ferromantle: render: cannot write '/dev/fd/1': descriptor 1 is not open\n"},
+      {"$F render in.wav /dev/stdin <&-", 2,
+       "ferromantle: render: cannot write '/dev/stdin': descriptor 0 is not open\n"},
+      {"$F editor out.png --save-text /dev/stdout >&-", 2,
+       "ferromantle: editor: cannot write '/dev/stdout': descriptor 1 is not open\n"},
+      {"$F render /dev/stdin out.wav <&-", 2,
+       "ferromantle: render: cannot read '/dev/stdin': descriptor 0 is not open\n"},
+      {"$F render in.wav out.wav --text /dev/fd/0 <&-", 2,
+       "ferromantle: render: cannot read '/dev/fd/0': descriptor 0 is not open\n"},
+      {"$F render in.wav /dev/stderr 2>&-", 2, ""},
+      {"$F render in.wav out.wav >&- 2>&-", 0, ""},
+      {"$F render in.wav /dev/stdout 2>&- | cat > out.wav", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    fs::remove(Path("out.wav"));
+    fs::remove(Path("out.png"));
+    EXPECT_EQ(Bash(c.script), c.status) << mStderr;
+    EXPECT_EQ(mStderr, c.message);
+    if (c.status == 0) {
+      EXPECT_TRUE(Slurp(Path("out.wav")) == wav) << Slurp(Path("out.wav")).size() << " bytes";
+    } else {
+      EXPECT_FALSE(fs::exists(Path("out.wav")));
+      EXPECT_FALSE(fs::exists(Path("out.png")));
+    }
+  }
 }
 
 // A WAV's or an AIFF's header in a pipe leaves its length open: sox puts

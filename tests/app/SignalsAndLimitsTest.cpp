@@ -4,6 +4,7 @@
 // on a line of its own after the progress bar, with every old file kept; a
 // full or size-limited temporary folder on the way to a pipe is named.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sndfile.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -200,6 +203,81 @@ TEST_F(SignalsAndLimits, AFullOrSizeLimitedTemporaryFolderIsNamed) {
                            c.reason + "\n");
     EXPECT_TRUE(fs::is_empty(folder));
   }
+}
+
+// demo writes three files, all or none, as render and editor do. A signal
+// that comes while they take their places waits until all three have; a
+// file size limit fails the first and keeps every old one.
+TEST_F(SignalsAndLimits, TheDemosFilesAreAllWrittenOrNone) {
+  const std::map<std::string, std::string> old = {
+      {"demo-input.wav", "old input"}, {"demo-default.wav", "old default"}, {"demo-adaptive.wav", "old adaptive"}};
+  const std::set<std::string> names = {"demo-input.wav", "demo-default.wav", "demo-adaptive.wav"};
+
+  PutAll(old);
+  const int signalled = Run({"demo"}, [] { std::signal(SIGTERM, SIG_DFL); },
+                            {"LD_PRELOAD=" SIGNAL_AT_FIRST_RENAME, "FERRO_SIGNAL_AT_RENAME=" + std::to_string(SIGTERM),
+                             "ASAN_OPTIONS=verify_asan_link_order=0"});
+  ASSERT_TRUE(WIFSIGNALED(signalled)) << "exited with " << WEXITSTATUS(signalled) << ": " << mStderr;
+  EXPECT_EQ(WTERMSIG(signalled), SIGTERM);
+  for (const auto& [name, bytes] : old) {
+    const std::string now = Get(Path(name));
+    EXPECT_TRUE(now != bytes && now.size() > 1000000) << name << " is " << now.size() << " bytes";
+  }
+  EXPECT_EQ(Names(), names);
+
+  PutAll(old);
+  const int limited = Run({"demo"}, [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  ASSERT_TRUE(WIFEXITED(limited)) << "ended by signal " << WTERMSIG(limited);
+  EXPECT_EQ(WEXITSTATUS(limited), 2);
+  EXPECT_EQ(mStderr, "ferromantle: demo: cannot write './demo-input.wav': File too large\n");
+  for (const auto& [name, bytes] : old)
+    EXPECT_TRUE(Get(Path(name)) == bytes) << name << " is " << Get(Path(name)).size() << " bytes";
+  EXPECT_EQ(Names(), names);
+}
+
+// On a disk with room for two of the three files (a 5 MiB tmpfs, mounted in
+// a mount namespace of the child's own so that the machine's mounts never
+// see it), the third fails and the first two stay unplaced.
+TEST_F(SignalsAndLimits, TheDemoOnAFullDiskKeepsEveryOldFile) {
+  const std::map<std::string, std::string> old = {
+      {"demo-input.wav", "old input"}, {"demo-default.wav", "old default"}, {"demo-adaptive.wav", "old adaptive"}};
+  const std::string disk = Path("disk"), after = Path("after"), skip = Path("skip");
+  fs::create_directory(disk);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto refuse = [&](const char* what) {
+      std::ofstream(skip) << what << ": " << std::strerror(errno);
+      std::_Exit(0);
+    };
+    if (::unshare(CLONE_NEWNS) != 0) refuse("no mount namespace of its own");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) refuse("mounts not made private");
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=5m") != 0) refuse("no tmpfs");
+    for (const auto& [name, bytes] : old) std::ofstream(disk + "/" + name, std::ios::binary) << bytes;
+    const int status = RunCommand(disk, {"demo"}, mDir + ".out", mDir + ".err");
+    // What the disk holds, copied out before the namespace ends with it.
+    std::error_code ec;
+    fs::copy(disk, after, ec);
+    std::_Exit(ec ? 124 : WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (fs::exists(skip)) GTEST_SKIP() << "cannot mount a small disk here (" << Get(skip) << ")";
+  mStderr = Get(mDir + ".err");
+  fs::remove(mDir + ".out");
+  fs::remove(mDir + ".err");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << mStderr;
+  EXPECT_EQ(mStderr, "ferromantle: demo: cannot write './demo-adaptive.wav': No space left on device\n");
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(after)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"demo-input.wav", "demo-default.wav", "demo-adaptive.wav"}));
+  for (const auto& [name, bytes] : old)
+    EXPECT_TRUE(Get(after + "/" + name) == bytes) << name << " is " << Get(after + "/" + name).size() << " bytes";
 }
 
 }  // namespace

@@ -306,8 +306,31 @@ TEST(DescriptorName, NamesTheProcesssOwnDescriptors) {
       {"/dev/fd/", -1},           {"/dev/fd/1x", -1},         {"/dev/fd/-1", -1},
       {"/dev/fd/12345678901", -1}, {"/proc/1/fd/1", -1},      {"dev/stdout", -1},
       {"/dev/stdout/", -1},       {"/dev/null", -1},          {"", -1},
+      // Other spellings the system takes for the same names.
+      {"/dev/fd//1", 1},          {"//dev/fd/1", 1},          {"/dev/./fd/1", 1},
+      {"/proc//self/fd/1", 1},    {"/proc/self/fd//1", 1},    {"/dev//stdout", 1},
+      {"/proc/self/./fd/./7", 7}, {"/dev/stdout/.", -1},      {"/dev/fd/3/", -1},
+      // Names the system does not give: a descriptor has one decimal name.
+      {"/dev/fd/01", -1},         {"/proc/self/fd/00", -1},   {"/dev/fd/+1", -1},
+      // ".." as the system resolves it: /dev/fd/.. is /proc/self, not /dev.
+      {"/dev/fd/../fd/5", 5},     {"/proc/self/fd/../fd/2", 2}, {"/dev/fd/../stdout", -1},
+      {"/dev/fd/../../dev/fd/1", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(DescriptorNamed(c.path), c.descriptor) << c.path;
+}
+
+// A link to the folder of descriptors, or a name relative to it, leads to
+// the descriptor as the system resolves it; a folder of the same shape
+// elsewhere does not.
+TEST_F(ReplacingFileTest, DescriptorsAreNamedThroughALinkToTheirFolder) {
+  ASSERT_EQ(::symlink("/dev/fd", Path("fds").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self", Path("me").c_str()), 0);
+  fs::create_directories(Path("dev/fd"));
+  EXPECT_EQ(DescriptorNamed(Path("fds/4")), 4);
+  EXPECT_EQ(DescriptorNamed(Path("fds//4")), 4);
+  EXPECT_EQ(DescriptorNamed(Path("me/fd/2")), 2);
+  EXPECT_EQ(DescriptorNamed(Path("fds/04")), -1);
+  EXPECT_EQ(DescriptorNamed(Path("dev/fd/4")), -1);
 }
 
 // A descriptor's name writes through the descriptor as it was opened: one
