@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -99,7 +100,7 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
   mPath = path;
   mInfo = {};
   mFormat = 0;
-  mDataStart = -1;
+  mDataStart = mDataBytes = -1;
   mPromised = mExpected = -1;
   mRead = 0;
   if (const int closed = ClosedStandardDescriptorNamed(path); closed >= 0) {
@@ -189,7 +190,12 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     return true;
   }
   mPromised = mExpected = mInfo.frames;
-  if (sampleBytes > 0) mDataStart = header.found ? header.start : mBase->tell(mBaseUser);
+  if (header.found) {
+    mDataStart = header.start;
+    mDataBytes = header.bytes;
+  } else if (sampleBytes > 0) {
+    mDataStart = mBase->tell(mBaseUser);
+  }
   return true;
 }
 
@@ -211,9 +217,16 @@ bool AudioReader::NothingFollows() {
 }
 
 bool AudioReader::EndsInTheLastFrame() {
-  if (mDataStart < 0 || mRead != mPromised - 1) return false;
   const sf_count_t frameBytes = sf_count_t(SampleBytes(mFormat)) * mInfo.channels;
+  if (mDataStart < 0 || frameBytes == 0 || mRead != mPromised - 1) return false;
   return mBase->tell(mBaseUser) - mDataStart > mRead * frameBytes;
+}
+
+long long AudioReader::FramesThatArrived() {
+  if (SampleBytes(mFormat) > 0 || mDataStart < 0 || mDataBytes <= 0) return mRead;
+  const sf_count_t arrived = mBase->tell(mBaseUser) - mDataStart;
+  if (arrived >= mDataBytes) return mRead;
+  return std::min(mRead, (long long)(double(mPromised) * double(arrived) / double(mDataBytes)));
 }
 
 long AudioReader::Read(float* interleaved, long frames, std::string& error) {
@@ -247,13 +260,14 @@ long AudioReader::ReadFrames(Sample* interleaved, long frames, std::string& erro
     // none do, the bytes ended, and an error is the last frame cut off.
     const bool atEnd = NothingFollows();
     const bool failed = sf_error(mFile) != SF_ERR_NO_ERROR;
-    const bool endsShort = mPromised >= 0 && mRead < mPromised && !EndsInTheLastFrame();
+    const long long arrived = atEnd ? FramesThatArrived() : mRead;
+    const bool endsShort = mPromised >= 0 && arrived < mPromised && !EndsInTheLastFrame();
     if ((failed || endsShort) && !atEnd) {
       error = "'" + mPath + "' is damaged at frame " + std::to_string(mRead);
       return -1;
     }
     if (endsShort) {
-      error = "'" + mPath + "' ends early (read " + std::to_string(mRead) + " of " +
+      error = "'" + mPath + "' ends early (read " + std::to_string(arrived) + " of " +
               std::to_string(mPromised) + " frames)";
       return -1;
     }

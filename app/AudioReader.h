@@ -64,6 +64,11 @@ class AudioReader {
   // The end falls in the header's last frame: the bytes from the first
   // sample on hold more than the frames read.
   bool EndsInTheLastFrame();
+  // The frames whose bytes arrived, where the reads have reached the end.
+  // A block codec's reader (IMA ADPCM) fills the blocks missing at the end
+  // of a stream cut short with silence, up to the header's length: the
+  // bytes, not the frames decoded, tell how much came.
+  long long FramesThatArrived();
   void Close();
 
   OpenLengthMarks mMarks;
@@ -77,7 +82,8 @@ class AudioReader {
   SNDFILE* mFile = nullptr;
   SF_INFO mInfo{};
   int mFormat = 0;
-  sf_count_t mDataStart = -1;   // the offset of the first sample, where samples have a fixed size
+  sf_count_t mDataStart = -1;   // the offset of the first sample, where known
+  sf_count_t mDataBytes = -1;   // the samples' bytes a WAV's or an AIFF's header gives
   long long mPromised = -1;
   long long mExpected = -1;
   long long mRead = 0;

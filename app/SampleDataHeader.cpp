@@ -57,6 +57,7 @@ SampleDataHeader ReadWav(const HeaderBytes& h, uint32_t riffSize, const OpenLeng
     } else if (std::memcmp(head, "data", 4) == 0) {
       found.found = true;
       found.start = at + 8;
+      found.bytes = size;
       const uint64_t start = uint64_t(found.start), riffEnd = uint64_t(riffSize) + 8;
       const bool riffMark = IsContainerMark(riffSize) ||
                             (riffEnd > start && IsMark(riffEnd - start, frameBytes, marks));
@@ -96,6 +97,7 @@ SampleDataHeader ReadAiff(const HeaderBytes& h, uint32_t formSize, const OpenLen
       found.found = true;
       found.start = at + 16 + sf_count_t(offset);
       const uint64_t bytes = size >= 8 + uint64_t(offset) ? size - 8 - uint64_t(offset) : 0;
+      found.bytes = sf_count_t(bytes);
       const uint64_t end = uint64_t(found.start) + bytes, formEnd = uint64_t(formSize) + 8;
       found.lengthOpen = IsContainerMark(size) || IsMark(bytes, frameBytes, marks) ||
                          (haveFrames && (frames == kLargest ||

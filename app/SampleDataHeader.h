@@ -27,6 +27,7 @@ struct OpenLengthMarks {
 struct SampleDataHeader {
   bool found = false;       // a WAV's or an AIFF's header, read up to its samples
   sf_count_t start = 0;     // the offset of the first sample
+  sf_count_t bytes = 0;     // the samples' bytes that the header gives
   int endian = SF_ENDIAN_LITTLE;
   bool lengthOpen = false;  // the length given is a mark
 };

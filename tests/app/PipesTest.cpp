@@ -336,7 +336,9 @@ TEST_F(Pipes, ADamagedOrCutInputIsRefusedFromAFileAndAPipeAlike) {
   ASSERT_TRUE(Write(Path("whole.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 192000));
   ASSERT_TRUE(Write(Path("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 132300, 44100));
   ASSERT_TRUE(Write(Path("whole.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 132300, 44100));
+  ASSERT_TRUE(Write(Path("whole-ima.wav"), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 132300, 44100));
   const std::string flac = Slurp(Path("whole.flac")), wav = Slurp(Path("whole.wav")), aiff = Slurp(Path("whole.aiff"));
+  const std::string ima = Slurp(Path("whole-ima.wav"));
   ASSERT_EQ(wav.size(), 44 + 132300u * 4);
   std::string damaged = flac;
   for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 4096; ++i) damaged[i] = char(~damaged[i]);
@@ -353,6 +355,8 @@ TEST_F(Pipes, ADamagedOrCutInputIsRefusedFromAFileAndAPipeAlike) {
       {"cut.wav", wav.substr(0, wav.size() / 2),
        "ends early (read " + std::to_string(halfWav) + " of 132300 frames)", 0},
       {"cut.aiff", aiff.substr(0, aiff.size() / 2), "ends early (read ", 0},
+      // whose missing blocks the audio library would make up with silence
+      {"cut-ima.wav", ima.substr(0, ima.size() / 2), "ends early (read ", 0},
       {"header.wav", wav.substr(0, 44), "ends early (read 0 of 132300 frames)", 0},
       {"frame-short.wav", wav.substr(0, wav.size() - 4), "ends early (read 132299 of 132300 frames)", 0},
       {"part-short.wav", wav.substr(0, wav.size() - 1), "", 132299},
