@@ -185,7 +185,6 @@ bool AudioReader::Open(const std::string& path, std::string& error) {
     mView = std::make_unique<SoundIOView>(mBase, mBaseUser, header.start, !regular);
     if (!OpenThrough(mView->Callbacks(), mView.get(), raw)) return refused();
     mInfo.frames = raw.frames;
-    mDataStart = header.start;
     mExpected = regular ? raw.frames : -1;
     return true;
   }
