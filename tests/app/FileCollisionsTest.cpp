@@ -194,8 +194,10 @@ TEST_F(FileCollisions, NamesOfOneFileAreRefusedBeforeAnythingIsReadOrWritten) {
 }
 
 // OUT over IN, by any name of it, replaces IN with its render; a character
-// device takes any number of outputs (a null device of our own, where the
-// system lets us make one).
+// device takes any number of outputs. The device is a null device of our
+// own where the system lets us make one, so that the system's is not put at
+// risk; else a link to the system's: a process that may not make a device
+// node may not, as a rule, replace one in /dev either.
 TEST_F(FileCollisions, OutOverInAndOutputsToADeviceGoThrough) {
   fs::create_hard_link(Path("in.wav"), Path("hard.wav"));
   for (const char* args : {"render in.wav in.wav --set kInGain=3", "render in.wav ./in.wav --set kInGain=3",
@@ -207,7 +209,8 @@ TEST_F(FileCollisions, OutOverInAndOutputsToADeviceGoThrough) {
     EXPECT_EQ(Get(Path("in.wav")).size(), old.size());
   }
 
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    fs::create_symlink("/dev/null", Path("null"));
   for (const char* args : {"render in.wav null --save-state null --save-fxp null --save-text null",
                            "editor null --save-state null --save-text null"}) {
     SCOPED_TRACE(args);
