@@ -71,3 +71,4 @@ BENCHMARK_CAPTURE(RunEngine, PostModeMix50_8X, Setting{3, 2, false, false, 50.0}
 BENCHMARK_CAPTURE(RunEngine, MidOnlySumMode, Setting{0, 0, false, false, 100.0, true});
 BENCHMARK_CAPTURE(RunEngine, MidOnlySumMode2X, Setting{1, 0, false, false, 100.0, true});
 BENCHMARK_CAPTURE(RunEngine, MidOnlyPostMode, Setting{0, 2, false, false, 100.0, true});
+BENCHMARK_CAPTURE(RunEngine, MidOnlyPostMode8X, Setting{3, 2, false, false, 100.0, true});

@@ -1,7 +1,11 @@
 # Warning flags for the project's own targets (not for third-party code).
 function(ferro_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                          -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's spelling; clang has no -Wshadow=local and warns about the flag.
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(FERRO_WERROR)
     # GCC 12's flow warnings misfire on inlined std::string code at -O2/-O3
     # (bogus -Wrestrict, -Wstringop-overflow): keep them as warnings only.

@@ -3,7 +3,6 @@
 
 #include "dsp/CascadeFilter.h"
 #include "dsp/CrossoverBands.h"
-#include "framework/plug/Relaxed.h"
 
 // Carries new crossover coefficients from the thread that designs them to the
 // audio thread without a lock and without stopping the audio: a crossover
@@ -13,7 +12,11 @@
 // A sequence counter brackets every publication (odd while writing). The
 // audio thread copies a group's designs at the start of a block and keeps them
 // only when the counter was even and unchanged around the copy; otherwise it
-// tries again at the next block.
+// tries again at the next block. Each coefficient is stored with release and
+// loaded with acquire, so a copy that met any part of a newer publication
+// sees that publication's odd counter when it looks again: the ordering that
+// fences around relaxed copies would give, in accesses ThreadSanitizer
+// follows (it does not follow fences). On x86-64 all of them are plain moves.
 class CrossoverHandover {
  public:
   // The designs of a group, in the group's role order.
@@ -23,13 +26,9 @@ class CrossoverHandover {
   void Publish(const Designs& designs) noexcept {
     const unsigned seq = mSequence.load(std::memory_order_relaxed);
     mSequence.store(seq + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     for (int i = 0; i < kCrossoverGroupSize; ++i) {
-      mCoef[i][0] = designs[i].b0;
-      mCoef[i][1] = designs[i].b1;
-      mCoef[i][2] = designs[i].b2;
-      mCoef[i][3] = designs[i].a1;
-      mCoef[i][4] = designs[i].a2;
+      const double coef[5] = {designs[i].b0, designs[i].b1, designs[i].b2, designs[i].a1, designs[i].a2};
+      for (int k = 0; k < 5; ++k) mCoef[i][k].store(coef[k], std::memory_order_release);
     }
     mSequence.store(seq + 2, std::memory_order_release);
   }
@@ -39,9 +38,11 @@ class CrossoverHandover {
   bool Take(Designs& designs) noexcept {
     const unsigned before = mSequence.load(std::memory_order_acquire);
     if ((before & 1u) != 0 || before == mTaken) return false;
-    for (int i = 0; i < kCrossoverGroupSize; ++i)
-      designs[i] = {mCoef[i][0], mCoef[i][1], mCoef[i][2], mCoef[i][3], mCoef[i][4]};
-    std::atomic_thread_fence(std::memory_order_acquire);
+    for (int i = 0; i < kCrossoverGroupSize; ++i) {
+      double coef[5];
+      for (int k = 0; k < 5; ++k) coef[k] = mCoef[i][k].load(std::memory_order_acquire);
+      designs[i] = {coef[0], coef[1], coef[2], coef[3], coef[4]};
+    }
     if (mSequence.load(std::memory_order_relaxed) != before) return false;
     mTaken = before;
     return true;
@@ -49,6 +50,6 @@ class CrossoverHandover {
 
  private:
   std::atomic<unsigned> mSequence{0};
-  Relaxed<double> mCoef[kCrossoverGroupSize][5];
+  std::atomic<double> mCoef[kCrossoverGroupSize][5] = {};
   unsigned mTaken = 0;  // audio thread (or guard holder) only
 };

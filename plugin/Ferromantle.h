@@ -114,6 +114,14 @@ class Ferromantle : private HubOwner, public IPlugAU {
       return PostMode() ||
              (!AnyProcess() && gainSelect == kGainSelectIn && (hasLowBand || hasHighBand));
     }
+    // Oversampled post mode splits the clipped channel on the decimator's
+    // output, the oversampling latency after its input. The channel's
+    // filters serve whichever role a "Process" switch gives the channel, so
+    // the unclipped one is split as late, after its delay line, and not
+    // ahead with the input; and each role keeps the other one's path
+    // running, so that a switch finds filters, line and oversampler where a
+    // channel that always had the new role would have them.
+    bool UnclippedSplitsDelayed() const noexcept { return PostMode() && factor != 0; }
   };
   // One channel's band split, gains, solos and clip (oversampled when the
   // factor is not 0). Defined inline in FerromantleChannel.h, which block

@@ -110,6 +110,17 @@ inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSetting
     // the input through the crossover's all-pass; this channel goes through
     // its own split, added up at unity, so that the decoding keeps left and
     // right apart.
+    if (f.UnclippedSplitsDelayed()) {
+      // Split after the mid band line, as late as the clipped role splits.
+      // The clipper runs on unheard, so that a switch to the clipped role
+      // finds its interpolator and decimator holding the signal of the last
+      // frames, not what they held when they went idle: the filters would
+      // spread that stale stretch into a transient far longer than itself.
+      (void)ProcessOversampledClip(pairs[kMid], f.factor, x, t, g, s, h);
+      const Bands b =
+          SplitBands(filters, f.FormsLowBand(), f.FormsHighBand(), delays[kMid]->Process(x));
+      return {f.outGain * ((b.high + (b.low + b.mid)) * g), std::fabs(x) * g, 0.0};
+    }
     const double v = f.UnclippedFollowsSplit() ? split.high + (split.low + split.mid) : x;
     double y = v * g;
     if (oversampled) y = delays[kMid]->Process(y);
@@ -162,6 +173,9 @@ inline Ferromantle::ChannelResult Ferromantle::ProcessChannel(const FrameSetting
 
   if (f.PostMode()) {
     // Post mode: the clipped signal is split and the band gains follow.
+    // Oversampled, the mid band line runs on with the input for the
+    // unclipped role, for the same reason as the clipper there.
+    if (oversampled) (void)delays[kMid]->Process(x);
     Bands b = SplitBands(filters, f.FormsLowBand(), f.FormsHighBand(), y);
     b.low *= bg[kLow][kPost];
     b.high *= bg[kHigh][kPost];

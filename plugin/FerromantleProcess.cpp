@@ -158,12 +158,13 @@ void Ferromantle::ProcessBlock(double** inputs, double** outputs, int nFrames) n
   // The splits in front of the clipper and of the dry path depend on the
   // input alone: they run ahead, four filters' lanes side by side.
   // A channel that mid/side leaves unclipped is split here wherever the
-  // clipped one is split, also in post mode: below the threshold the clip is
-  // a gain, so splitting ahead of it or after it is the same.
+  // clipped one is split, also in post mode at the host rate: below the
+  // threshold the clip is a gain, so splitting ahead of it or after it is the
+  // same. Oversampled post mode splits it later, in ProcessChannel.
   const bool anyProcess = f.AnyProcess();
   const bool splitsFirst = (f.hasLowBand || f.hasHighBand) &&
                            (anyProcess || f.gainSelect == kGainSelectIn);
-  const bool unclippedSplits = f.UnclippedFollowsSplit();
+  const bool unclippedSplits = f.UnclippedFollowsSplit() && !f.UnclippedSplitsDelayed();
   const bool twoCorners = formsLow && formsHigh;
   CrossoverLanes lanes;
   lanes.twoCorners = twoCorners;

@@ -102,7 +102,7 @@ class IGraphics : public IGraphicsLink {
   void SetAllControlsDirty() override;
   // Audio thread: the control's own SetValueFromPlug, no lock.
   void SetControlFromPlug(int controlIdx, double normalizedValue);
-  void HideControl(int paramIdx, bool hide);
+  void HideControl(int paramIdx, bool hide) override;
   void GrayOutControl(int paramIdx, bool gray);
 
   // ---- mouse, in editor pixels

@@ -1,13 +1,12 @@
 // The editor's images are the editor's alone: a missing or spoiled one is
 // an error of `editor`, named, and never of `render`, which does not draw.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 #include "tests/framework/graphics/DamagedPNG.h"
 
 namespace {
@@ -22,24 +21,15 @@ class EditorImages : public CommandTest {
     fs::create_directories(Path("bin"));
     fs::copy_file(FERROMANTLE_BIN, Path("bin/ferromantle"));
     fs::copy(std::string(FERRO_BUILD_TREE) + "/resources", Path("bin/resources"), fs::copy_options::recursive);
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 48000;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(Path("in.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    const std::vector<float> tone = Tone(4800, 2, 0.9);
-    sf_writef_float(f, tone.data(), 4800);
-    sf_close(f);
+    WriteToneFile(Path("in.wav"), 4800);
   }
   int RunCopy(const std::string& args) {
     return RunWith("'" + Path("bin/ferromantle") + "' " + args);
   }
   int RunWith(const std::string& command) {
-    const std::string cmd = "cd '" + mDir + "' && " + command + " >stdout 2>stderr";
-    const int rc = std::system(cmd.c_str());
+    const int rc = RunInFolder(command, Path("stdout"), Path("stderr"));
     mStderr = Slurp(Path("stderr"));
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return rc;
   }
 };
 

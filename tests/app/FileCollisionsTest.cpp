@@ -4,7 +4,6 @@
 // outputs to a character device, go through.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sndfile.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,9 +20,9 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -34,24 +32,14 @@ class FileCollisions : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 48000;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    std::vector<float> s(2 * 4800);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = float(0.9 * std::sin(0.01 * double(i / 2)));
-    SNDFILE* f = sf_open(Path("in.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, s.data(), 4800);
-    sf_close(f);
+    WriteToneFile(Path("in.wav"), 4800);
   }
   // Runs the command in the folder (args for sh, names relative to it);
   // answers the exit status and keeps stderr.
   int Run(const std::string& args) { return Finished(std::system(CommandLine(args).c_str())); }
   std::string CommandLine(const std::string& args) const {
     // A writer that opened the named pipe would wait for a reader forever.
-    return "cd '" + mDir + "' && timeout 20 '" + FERROMANTLE_BIN + "' " + args + " >'" + mDir + ".out' 2>'" +
-           mDir + ".err'";
+    return InFolder("timeout 20 " + Quote(FERROMANTLE_BIN) + " " + args, mDir + ".out", mDir + ".err");
   }
   // Keeps the stderr of the command that ended with this wait status and
   // answers its exit status.
@@ -206,8 +194,10 @@ TEST_F(FileCollisions, NamesOfOneFileAreRefusedBeforeAnythingIsReadOrWritten) {
 }
 
 // OUT over IN, by any name of it, replaces IN with its render; a character
-// device takes any number of outputs (a null device of our own, where the
-// system lets us make one).
+// device takes any number of outputs. The device is a null device of our
+// own where the system lets us make one, so that the system's is not put at
+// risk; else a link to the system's: a process that may not make a device
+// node may not, as a rule, replace one in /dev either.
 TEST_F(FileCollisions, OutOverInAndOutputsToADeviceGoThrough) {
   fs::create_hard_link(Path("in.wav"), Path("hard.wav"));
   for (const char* args : {"render in.wav in.wav --set kInGain=3", "render in.wav ./in.wav --set kInGain=3",
@@ -219,7 +209,8 @@ TEST_F(FileCollisions, OutOverInAndOutputsToADeviceGoThrough) {
     EXPECT_EQ(Get(Path("in.wav")).size(), old.size());
   }
 
-  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    fs::create_symlink("/dev/null", Path("null"));
   for (const char* args : {"render in.wav null --save-state null --save-fxp null --save-text null",
                            "editor null --save-state null --save-text null"}) {
     SCOPED_TRACE(args);

@@ -38,7 +38,6 @@ class OutputFiles : public TempFolderTest {
     TempFolderTest::SetUp();
     WriteTone(Path("in.wav"), 4800);
   }
-  static std::string Quote(const std::string& s) { return "'" + s + "'"; }
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -52,13 +51,11 @@ class OutputFiles : public TempFolderTest {
   // exit status and keeps stderr. Its own output goes beside the folder.
   int Run(const std::string& args, const std::string& binary = FERROMANTLE_BIN,
           const std::string& before = "") {
-    const std::string cmd = "cd " + Quote(mDir) + " && " + before + " " + Quote(binary) + " " + args +
-                            " >" + Quote(mDir + ".out") + " 2>" + Quote(mDir + ".err");
-    const int rc = std::system(cmd.c_str());
+    const int rc = RunInFolder(before + " " + Quote(binary) + " " + args, mDir + ".out", mDir + ".err");
     mStderr = Get(mDir + ".err");
     fs::remove(mDir + ".err");
     fs::remove(mDir + ".out");
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return rc;
   }
   // Every name in the folder, sub-folders included.
   std::set<std::string> Names() const {

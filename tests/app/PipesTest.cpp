@@ -25,6 +25,7 @@
 #include "tests/app/HeaderChunks.h"
 #include "tests/app/LeadingMetadata.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 #include "tests/framework/plug/PipeReader.h"
 
 namespace {
@@ -46,17 +47,7 @@ class Pipes : public CommandTest {
   // A tone over frames frames in the given format; false where libsndfile
   // cannot write it.
   static bool Write(const std::string& path, int format, long frames, int rate = 48000) {
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = rate;
-    info.format = format;
-    if (!sf_format_check(&info)) return false;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return false;
-    const auto s = Tone(size_t(frames), 2, 0.9);
-    sf_writef_float(f, s.data(), frames);
-    sf_close(f);
-    return true;
+    return WriteSoundFile(path, 2, format, Tone(size_t(frames), 2, 0.9), rate);
   }
   // Every frame that decodes, to the end, whatever the header says.
   static Decoded Read(const std::string& path) {
@@ -76,11 +67,9 @@ class Pipes : public CommandTest {
   // Runs a bash script with $F the command, in the test's folder; stdout is
   // the script's to redirect, stderr is kept.
   int Bash(const std::string& script) {
-    const std::string cmd = "cd '" + mDir + "' && F='" + FERROMANTLE_BIN + "' bash -c '" + script +
-                            "' 2>'" + Path("stderr") + "'";
-    const int rc = std::system(cmd.c_str());
+    const int rc = RunInFolder("F=" + Quote(FERROMANTLE_BIN) + " bash -c " + Quote(script), "", Path("stderr"));
     mStderr = Slurp(Path("stderr"));
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return rc;
   }
 };
 

@@ -15,6 +15,7 @@
 
 #include "tests/app/ChildCommand.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -27,17 +28,12 @@ class ProgressOnTerminal : public TempFolderTest {
  protected:
   // A mono tone of kFrames frames in the format, as bytes.
   std::string Tone(int format) {
-    SF_INFO info{};
-    info.channels = 1;
-    info.samplerate = kRate;
-    info.format = format;
-    SNDFILE* f = sf_open(Path("tone").c_str(), SFM_WRITE, &info);
-    EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
-    if (!f) return {};
     std::vector<float> s(static_cast<size_t>(kFrames));
     for (size_t i = 0; i < s.size(); ++i) s[i] = float(0.5 * std::sin(0.05 * double(i)));
-    sf_writef_float(f, s.data(), kFrames);
-    sf_close(f);
+    if (!WriteSoundFile(Path("tone"), 1, format, s, kRate)) {
+      ADD_FAILURE() << "cannot write the tone: " << sf_strerror(nullptr);
+      return {};
+    }
     std::ifstream in(Path("tone"), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

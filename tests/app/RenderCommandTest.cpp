@@ -19,6 +19,7 @@
 #include "plugin/Ferromantle.h"
 #include "presets/QEX_IPresetControl.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ class RenderCommand : public CommandTest {
  protected:
   void WriteFile(const std::string& path, int channels, int format, const std::vector<float>& s,
                  int rate = 48000) {
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = rate;
-    info.format = format;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, s.data(), sf_count_t(s.size() / size_t(channels)));
-    sf_close(f);
+    ASSERT_TRUE(WriteSoundFile(path, channels, format, s, rate)) << path;
   }
   static std::vector<float> ReadFile(const std::string& path, SF_INFO& info) {
     info = {};

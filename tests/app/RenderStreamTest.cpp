@@ -30,6 +30,7 @@
 
 #include "tests/app/ChildPeakMemory.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -38,18 +39,7 @@ class RenderStream : public CommandTest {
   template <typename Sample>
   static void WriteFile(const std::string& path, int channels, int format,
                         const std::vector<Sample>& s, int rate = 48000) {
-    SF_INFO info{};
-    info.channels = channels;
-    info.samplerate = rate;
-    info.format = format;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    const sf_count_t frames = sf_count_t(s.size() / size_t(channels));
-    if constexpr (std::is_same_v<Sample, double>)
-      sf_writef_double(f, s.data(), frames);
-    else
-      sf_writef_float(f, s.data(), frames);
-    sf_close(f);
+    ASSERT_TRUE(WriteSoundFile(path, channels, format, s, rate)) << path << ": " << sf_strerror(nullptr);
   }
   template <typename Sample = float>
   static std::vector<Sample> ReadFile(const std::string& path, SF_INFO& info) {

@@ -25,6 +25,18 @@ class TempFolderTest : public ::testing::Test {
     std::filesystem::remove_all(mDir, ignored);
   }
   std::string Path(const std::string& name) const { return mDir + "/" + name; }
+  static std::string Quote(const std::string& s) { return "'" + s + "'"; }
+  // The line for sh that runs commandLine in the test's folder, its stdout
+  // (unless out is empty) and stderr into the files given.
+  std::string InFolder(const std::string& commandLine, const std::string& out, const std::string& err) const {
+    return "cd " + Quote(mDir) + " && " + commandLine + (out.empty() ? "" : " >" + Quote(out)) + " 2>" + Quote(err);
+  }
+  // Runs that line through sh; answers the exit status, -1 for a run that
+  // did not exit.
+  int RunInFolder(const std::string& commandLine, const std::string& out, const std::string& err) const {
+    const int rc = std::system(InFolder(commandLine, out, err).c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
 
   std::string mDir;
 };
@@ -35,12 +47,10 @@ class CommandTest : public TempFolderTest {
   // Runs the command with args (for sh); answers the exit status and keeps
   // stdout and stderr.
   int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + FERROMANTLE_BIN + "' " + args + " >'" +
-                            Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    const int rc = std::system(cmd.c_str());
+    const int rc = RunInFolder(Quote(FERROMANTLE_BIN) + " " + args, Path("stdout"), Path("stderr"));
     mStdout = Slurp(Path("stdout"));
     mStderr = Slurp(Path("stderr"));
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return rc;
   }
   static std::string Slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

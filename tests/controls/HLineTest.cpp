@@ -26,6 +26,8 @@ struct GrabCase {
   bool grabbed;
 };
 
+void PrintTo(const GrabCase& c, std::ostream* os) { *os << c.dy << " px from the line"; }
+
 class LineGrab : public ::testing::TestWithParam<GrabCase> {};
 
 TEST_P(LineGrab, WithinEightPixels) {
@@ -56,6 +58,8 @@ struct LimitCase {
   double value;
   int lineY;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << "dragged to y " << c.y; }
 
 class LineLimits : public ::testing::TestWithParam<LimitCase> {};
 

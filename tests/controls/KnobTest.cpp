@@ -49,6 +49,8 @@ struct UnitCase {
   const char* text;
 };
 
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << "unit '" << c.unit << "'"; }
+
 class KnobUnitText : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(KnobUnitText, IsASpaceAndTheUnitCutToFifteenCharacters) {
@@ -91,6 +93,11 @@ struct StepCase {
   IMouseMod mod;
   double delta;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << (c.wheel ? "wheel" : "drag") << (c.mod.L ? " left" : "") << (c.mod.R ? " right" : "")
+      << (c.mod.S ? " shift" : "") << (c.mod.C ? " ctrl" : "") << (c.mod.A ? " alt" : "");
+}
 
 class KnobSteps : public ::testing::TestWithParam<StepCase> {};
 

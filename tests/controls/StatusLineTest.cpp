@@ -10,6 +10,8 @@ struct FrameCase {
   int alpha;  // -1: cleared, nothing drawn
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << "frame " << c.frame; }
+
 class StatusLineFade : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(StatusLineFade, HoldsFiveSecondsAndFadesOverOne) {

@@ -102,6 +102,8 @@ struct CounterCase {
   int before, groupId, after;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << "counter at " << c.before; }
+
 class GroupCounter : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(GroupCounter, ClosingRecordAdvancesAndWraps) {
@@ -252,6 +254,11 @@ struct StoreCase {
   int current, slot, panel;
   int stored;  // 0 A, 1 B
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+  const char* panel = c.panel == kAdv ? "adv" : c.panel == kMS ? "ms" : c.panel == kEQ ? "eq" : "settings";
+  *os << "on " << (c.current ? "B" : "A") << ", slot " << c.slot << ", panel " << panel;
+}
 
 class ABStoreSlot : public ::testing::TestWithParam<StoreCase> {};
 

@@ -17,6 +17,15 @@ struct ShowGroupCase {
   bool hiddenBefore, hiddenAfter;
 };
 
+void PrintTo(const ShowGroupCase& c, std::ostream* os) {
+  *os << "in groups";
+  if (c.groups.empty()) *os << " none";
+  for (size_t i = 0; i < c.groups.size(); ++i) *os << (i ? "," : " ") << c.groups[i];
+  *os << (c.hide ? ", hide " : ", show ") << c.group << (c.others ? " and others" : "");
+  if (c.except >= 0) *os << " except " << c.except;
+  *os << (c.hiddenBefore ? ", from hidden" : ", from shown");
+}
+
 class ShowGroupRule : public ::testing::TestWithParam<ShowGroupCase> {};
 
 TEST_P(ShowGroupRule, DecidesOneEntry) {
@@ -130,6 +139,8 @@ struct BandCase {
   double hpf, lpf;
   bool low, high;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << "HPF " << c.hpf << " Hz, LPF " << c.lpf << " Hz"; }
 
 class BandAvailability : public ::testing::TestWithParam<BandCase> {};
 

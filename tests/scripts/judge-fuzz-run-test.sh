@@ -39,7 +39,15 @@ check "normal end without executions" 0 "Done 0 runs in 1 second(s)\n" 1 "FAILED
 check "not a fuzzer" 0 "" 1 "FAILED: no executions reported"
 check "crash" 1 "==7==ERROR: AddressSanitizer: heap-buffer-overflow\nTest unit written to ./crash-1\n" 1 \
   "CRASH after ? executions"
+# Each sign of a crash alone, in a run that otherwise ended normally: the
+# sanitizer's summary, its report (libFuzzer's own reports put a blank after
+# the "==PID=="), the fuzzer's fatal signal, and the input it kept.
 check "crash found by a run that ended" 0 "#9 pulse\nSUMMARY: UndefinedBehaviorSanitizer: x.cpp:1\n$done_" 1 \
+  "CRASH after 1234 executions"
+check "sanitizer report" 0 "$done_==7==ERROR: LeakSanitizer: detected memory leaks\n" 1 \
+  "CRASH after 1234 executions"
+check "deadly signal" 0 "==7== ERROR: libFuzzer: deadly signal\n$done_" 1 "CRASH after 1234 executions"
+check "input kept" 0 "artifact_prefix='build/fuzz/crashes/x/'; Test unit written to build/fuzz/crashes/x/crash-1\n$done_" 1 \
   "CRASH after 1234 executions"
 
 verdict=$("$judge" 0 "$dir/no-such-log")

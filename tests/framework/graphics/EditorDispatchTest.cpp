@@ -118,6 +118,8 @@ struct HitCase {
   int expected;  // index of the receiver
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTest : public EditorFixture, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitTest, LastAttachedVisibleUngrayedControlUnderThePointTakesTheClick) {

@@ -35,6 +35,8 @@ struct SwitchCase {
   std::vector<double> values;  // after each click, starting from 0
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.frames << (c.frames == 1 ? " frame" : " frames"); }
+
 class SwitchSteps : public StockFixture, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchSteps, EachClickStepsOneFrameAndWrapsAfterTheLast) {

@@ -72,6 +72,7 @@ TEST(RenderPath, SettleResetsThenSettles) {
   EXPECT_EQ(r.Plug().mBlocks, 0) << "no audio runs to settle it";
   r.host.Close();
   r.host.Settle();
+  EXPECT_FALSE(r.host.IsOpen()) << "a settle opens no plug-in";
 }
 
 TEST(RenderPath, StereoAndMonoRoutes) {

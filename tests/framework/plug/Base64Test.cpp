@@ -15,6 +15,8 @@ struct DecodeCase {
   int written;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << "'" << c.text << "' into " << c.size << " bytes"; }
+
 class Base64Decode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Base64Decode, StopsAtTheFirstForeignCharacterAndNeverPastTheSize) {

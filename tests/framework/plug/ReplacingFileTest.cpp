@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -60,6 +61,26 @@ class ReplacingFileTest : public ::testing::Test {
   }
 
   fs::path mDir;
+};
+
+// An environment variable set for the life of the object, then restored to
+// what it was (or to its absence).
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : mName(name) {
+    if (const char* old = std::getenv(name)) mOld = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (mOld) ::setenv(mName, mOld->c_str(), 1);
+    else ::unsetenv(mName);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* mName;
+  std::optional<std::string> mOld;
 };
 
 // A link stays a link and the file it leads to takes the bytes, however the
@@ -387,7 +408,7 @@ TEST_F(ReplacingFileTest, WritesADescriptorAsItWasOpened) {
 TEST_F(ReplacingFileTest, ASpoolIsCopiedThroughAtCommit) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   fs::create_directory(mDir / "tmp");
-  ::setenv("TMPDIR", Path("tmp").c_str(), 1);
+  const ScopedEnvironment tmpdir("TMPDIR", Path("tmp"));
   std::string error;
   const std::string copy = mDir.string() + ".pipe";
   const std::string received = ReadPipeWhile(Path("pipe"), copy, [&] {
@@ -404,20 +425,26 @@ TEST_F(ReplacingFileTest, ASpoolIsCopiedThroughAtCommit) {
     ASSERT_TRUE(file.Commit(error)) << error;
   });
   fs::remove(copy);
-  ::unsetenv("TMPDIR");
   EXPECT_EQ(received.size(), 9u + 600000u);
   EXPECT_EQ(received.substr(0, 10), "LEN=0042|b");
   EXPECT_TRUE(fs::is_empty(Path("tmp")));
 
-  const int null = ::open("/dev/null", O_WRONLY);
-  ASSERT_GE(null, 0);
+  // The reader of a pipe whose writers have all gone finds its end at
+  // once, after whatever was sent.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
   {
     ReplacingFile file;
-    ASSERT_TRUE(file.Open("/dev/fd/" + std::to_string(null), error)) << error;
+    ASSERT_TRUE(file.Open("/dev/fd/" + std::to_string(ends[1]), error)) << error;
     ASSERT_TRUE(file.Spool(error)) << error;
     ASSERT_TRUE(file.Write("x", 1, error));
   }
-  ::close(null);
+  ::close(ends[1]);
+  char sent = 0;
+  const ssize_t n = ::read(ends[0], &sent, 1);
+  ::close(ends[0]);
+  EXPECT_EQ(n, 0) << (n > 0 ? "the abandoned spool sent bytes" : "the pipe is still open for writing");
   // A regular file is renamed into place, not spooled.
   ReplacingFile file;
   ASSERT_TRUE(file.Open(Path("plain"), error)) << error;
