@@ -17,6 +17,7 @@
 
 #include "tests/app/HeaderChunks.h"
 #include "tests/app/TempFolderTest.h"
+#include "tests/app/ToneFile.h"
 
 namespace {
 
@@ -98,12 +99,7 @@ TEST_F(AudioReaderTest, AStreamIsReadPastTheMarkInItsHeader) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.format));
     const std::string plain = Path(std::string("plain.") + c.name);
-    SF_INFO info{0, 48000, 2, c.format, 0, 0};
-    SNDFILE* f = sf_open(plain.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    const auto tone = Tone(size_t(kFrames), 2, 0.9);
-    sf_writef_float(f, tone.data(), kFrames);
-    sf_close(f);
+    ASSERT_TRUE(WriteSoundFile(plain, 2, c.format, Tone(size_t(kFrames), 2, 0.9)));
 
     // As sox writes a stream's header: the mark cut to whole frames in
     // the data's size, the container's size to match.
