@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "tests/app/ChildPeakMemory.h"
+#include "tests/app/HeaderChunks.h"
 #include "tests/app/LeadingMetadata.h"
 #include "tests/app/TempFolderTest.h"
 #include "tests/app/ToneFile.h"
@@ -229,39 +231,46 @@ TEST_F(Pipes, AClosedStandardDescriptorIsNamedAsClosed) {
   }
 }
 
-// A WAV's or an AIFF's header in a pipe gives the largest length it can
-// hold (sox writes it so); what arrives renders, as the same audio does
-// from a file. FLAC arrives through the first bytes the decoder looks at
-// twice. Through a pipe, a FIFO and a process substitution alike.
+// A WAV's or an AIFF's header in a pipe leaves its length open: sox puts
+// the largest count it dares (cut to whole frames), others 0 or the
+// field's largest, or a RIFF size of 0 that the data runs past. What
+// arrives renders, to its last frame, as the same audio does from a file
+// with its true length; the same bytes as a regular file render so too.
+// FLAC arrives through the first bytes the decoder looks at twice. Through
+// a pipe, a FIFO and a process substitution alike.
 TEST_F(Pipes, AudioFromAPipeRendersWhatArrives) {
-  struct Patch {
-    size_t at;
-    uint32_t value;
-  };
+  using header_chunks::Field;
   struct Case {
     const char* name;
     int format;
-    bool bigEndian;
-    std::vector<Patch> patches;  // the sizes in the header made the largest
+    std::vector<Field> fields;  // the sizes in the header, as the stream's writer left them
   };
   const Case cases[] = {
-      {"max.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false, {{4, 0x7ffff024u}, {40, 0x7ffff000u}}},
-      {"max.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true,
-       {{4, 0x7ffff024u}, {22, 0x1ffffc00u}, {42, 0x7ffff008u}}},
-      {"stream.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false, {}},
+      {"max.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {{"RIFF", 4, 0x7ffff024u}, {"data", 4, 0x7ffff000u}}},
+      {"max24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, {{"RIFF", 4, 0x7ffff020u}, {"data", 4, 0x7fffeffcu}}},
+      {"maxfloat.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {{"RIFF", 4, 0x7ffff048u}, {"data", 4, 0x7ffff000u}}},
+      {"largest.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {{"RIFF", 4, 0xffffffffu}, {"data", 4, 0xffffffffu}}},
+      {"zero.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {{"RIFF", 4, 36}, {"data", 4, 0}}},
+      {"zeros.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {{"RIFF", 4, 0}, {"data", 4, 0}}},
+      {"past.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {{"RIFF", 4, 0}, {"data", 4, 4000}}},
+      {"max.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16,
+       {{"FORM", 4, 0x7ffff024u}, {"COMM", 10, 0x1ffffc00u}, {"SSND", 4, 0x7ffff008u}}},
+      {"sox.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+       {{"FORM", 4, 0x7f00002au}, {"COMM", 10, 0x7f000000u / 6}, {"SSND", 4, 8 + 0x7f000000u / 6 * 6}}},
+      {"sox.aifc", SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE,
+       {{"FORM", 4, 0x7f000044u}, {"COMM", 10, 0x7f000000u / 4}, {"SSND", 4, 0x7f000008u}}},
+      {"stream.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string plain = std::string("plain-") + c.name;
     ASSERT_TRUE(Write(Path(plain), c.format, 70001));
     std::string bytes = Slurp(Path(plain));
-    // The WAV's data chunk, the AIFF's frame count and sound chunk.
-    if (!c.patches.empty()) {
-      ASSERT_EQ(bytes.substr(c.bigEndian ? 38 : 36, 4), c.bigEndian ? "SSND" : "data");
+    for (Field f : c.fields) {
+      const std::string container = bytes.substr(0, 4);
+      if (f.chunk == std::string("RIFF") || f.chunk == std::string("FORM")) f.chunk = container.c_str();
+      ASSERT_TRUE(header_chunks::Put(bytes, f)) << f.chunk;
     }
-    for (const Patch& p : c.patches)
-      for (int i = 0; i < 4; ++i)
-        bytes[p.at + size_t(i)] = char(p.value >> (c.bigEndian ? 24 - 8 * i : 8 * i));
     std::ofstream(Path(c.name), std::ios::binary) << bytes;
     ASSERT_EQ(Run("render '" + Path(plain) + "' '" + Path("expected.wav") + "'"), 0) << mStderr;
     const Decoded expected = Read(Path("expected.wav"));
@@ -270,7 +279,8 @@ TEST_F(Pipes, AudioFromAPipeRendersWhatArrives) {
     for (const std::string& script :
          {"cat " + name + " | $F render /dev/stdin out.wav",
           "$F render <(cat " + name + ") out.wav",
-          "rm -f p && mkfifo p && { cat " + name + " > p & } && $F render p out.wav"}) {
+          "rm -f p && mkfifo p && { cat " + name + " > p & } && $F render p out.wav",
+          "$F render " + name + " out.wav"}) {
       SCOPED_TRACE(script);
       fs::remove(Path("out.wav"));
       ASSERT_EQ(Bash(script + " > summary"), 0) << mStderr;
@@ -304,6 +314,98 @@ TEST_F(Pipes, AnEstimatedLengthRendersAllThatDecodes) {
   EXPECT_EQ(Bash("$F render cut.flac out.flac"), 2);
   EXPECT_NE(mStderr.find("'cut.flac'"), std::string::npos) << mStderr;
   EXPECT_FALSE(fs::exists(Path("out.flac")));
+}
+
+// A damaged input, or one that ends a whole frame or more before the
+// length its header gives, exits 2 with one line that names it and says
+// what happened, and writes nothing: the same bytes from a file, a pipe, a
+// FIFO and a process substitution alike. An end inside the last frame (a
+// writer's trailing part of one) is no shortfall.
+TEST_F(Pipes, ADamagedOrCutInputIsRefusedFromAFileAndAPipeAlike) {
+  ASSERT_TRUE(Write(Path("whole.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 192000));
+  ASSERT_TRUE(Write(Path("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 132300, 44100));
+  ASSERT_TRUE(Write(Path("whole.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 132300, 44100));
+  ASSERT_TRUE(Write(Path("whole-ima.wav"), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 132300, 44100));
+  const std::string flac = Slurp(Path("whole.flac")), wav = Slurp(Path("whole.wav")), aiff = Slurp(Path("whole.aiff"));
+  const std::string ima = Slurp(Path("whole-ima.wav"));
+  ASSERT_EQ(wav.size(), 44 + 132300u * 4);
+  std::string damaged = flac;
+  for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 4096; ++i) damaged[i] = char(~damaged[i]);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string what;  // after the name; empty where it renders
+    long frames;       // rendered, where it renders
+  };
+  const long halfWav = long(wav.size() / 2 - 44) / 4;
+  const Case cases[] = {
+      {"damaged.flac", damaged, "is damaged at frame ", 0},
+      {"cut.flac", flac.substr(0, flac.size() / 2), "ends early (read ", 0},
+      {"cut.wav", wav.substr(0, wav.size() / 2),
+       "ends early (read " + std::to_string(halfWav) + " of 132300 frames)", 0},
+      {"cut.aiff", aiff.substr(0, aiff.size() / 2), "ends early (read ", 0},
+      // whose missing blocks the audio library would make up with silence
+      {"cut-ima.wav", ima.substr(0, ima.size() / 2), "ends early (read ", 0},
+      {"header.wav", wav.substr(0, 44), "ends early (read 0 of 132300 frames)", 0},
+      {"frame-short.wav", wav.substr(0, wav.size() - 4), "ends early (read 132299 of 132300 frames)", 0},
+      {"part-short.wav", wav.substr(0, wav.size() - 1), "", 132299},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
+    const std::string name = c.name;
+    struct Source {
+      std::string script, shown;  // shown: IN's name in the message; empty for /dev/fd/N
+    };
+    std::string fromFile;  // the file's message after its name
+    for (const Source& source : {Source{"$F render " + name + " out.wav", name},
+                                 Source{"cat " + name + " | $F render /dev/stdin out.wav", "/dev/stdin"},
+                                 Source{"rm -f p && mkfifo p && { cat " + name + " > p & } && $F render p out.wav", "p"},
+                                 Source{"$F render <(cat " + name + ") out.wav", ""}}) {
+      SCOPED_TRACE(source.script);
+      fs::remove(Path("out.wav"));
+      const int status = Bash(source.script + " > summary");
+      if (c.what.empty()) {
+        ASSERT_EQ(status, 0) << mStderr;
+        EXPECT_EQ(Read(Path("out.wav")).Frames(), c.frames);
+        continue;
+      }
+      EXPECT_EQ(status, 2);
+      EXPECT_FALSE(fs::exists(Path("out.wav")));
+      EXPECT_EQ(std::count(mStderr.begin(), mStderr.end(), '\n'), 1) << mStderr;
+      const std::string lead = "ferromantle: render: '";
+      const size_t quote = mStderr.find("' ", lead.size());
+      if (mStderr.rfind(lead, 0) != 0 || quote == std::string::npos) {
+        ADD_FAILURE() << "not a message that names IN: " << mStderr;
+        continue;
+      }
+      if (!source.shown.empty()) {
+        EXPECT_EQ(mStderr.substr(lead.size(), quote - lead.size()), source.shown);
+      }
+      const std::string what = mStderr.substr(quote + 2);
+      EXPECT_EQ(what.rfind(c.what, 0), 0u) << mStderr;
+      if (fromFile.empty()) fromFile = what;
+      EXPECT_EQ(what, fromFile) << "the same bytes, the same outcome";
+    }
+  }
+}
+
+// A header that leaves its length open in a sample encoding that cannot
+// be read on past the mark (IMA ADPCM's blocks) is refused before any
+// output is written, rather than cut short at the mark.
+TEST_F(Pipes, AnOpenLengthThatCannotBeFollowedIsRefused) {
+  ASSERT_TRUE(Write(Path("plain.wav"), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 30000));
+  std::string bytes = Slurp(Path("plain.wav"));
+  ASSERT_TRUE(header_chunks::Put(bytes, {"data", 4, 0x7ffff000u}));
+  std::ofstream(Path("open.wav"), std::ios::binary) << bytes;
+  for (const char* shown : {"/dev/stdin", "open.wav"}) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(Bash(shown[0] == '/' ? "cat open.wav | $F render /dev/stdin out.wav" : "$F render open.wav out.wav"), 2);
+    EXPECT_EQ(mStderr, "ferromantle: render: cannot read '" + std::string(shown) +
+                           "': its header leaves the length open (as a stream's does), and its sample "
+                           "encoding cannot be read on to the stream's end\n");
+    EXPECT_FALSE(fs::exists(Path("out.wav")));
+  }
 }
 
 // --state, --fxp and --text read from a pipe, a process substitution or a
