@@ -41,8 +41,6 @@ class StreamSoundIO {
 
   // For sf_open_virtual, with this object as its user data.
   SF_VIRTUAL_IO* Callbacks() { return &mCallbacks; }
-  // A read from the descriptor failed (its errno; 0 when none has).
-  int FailedErrno() const { return mError; }
   // The descriptor has answered its end: every byte of the stream is in.
   bool Ended() const { return mEnded; }
   // Why the stream stopped short, as the second half of "cannot read 'IN':

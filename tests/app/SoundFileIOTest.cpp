@@ -22,6 +22,7 @@
 #include "app/StreamSoundIO.h"
 
 #include "tests/app/TempFolderTest.h"
+#include "tests/framework/plug/ScopedEnvironment.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksWithinItsReach) {
   // The kept start goes to the test's folder.
   const std::string tmp = Path("tmp");
   ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-  setenv("TMPDIR", tmp.c_str(), 1);
+  const ScopedEnvironment tmpdir("TMPDIR", tmp);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   std::thread writer([&] {
@@ -228,9 +229,7 @@ TEST_F(SoundFileIOTest, TheStreamReaderServesTheSeeksWithinItsReach) {
         break;
       }
   }
-  unsetenv("TMPDIR");
   EXPECT_TRUE(io.Ended());
-  EXPECT_EQ(io.FailedErrno(), 0);
   EXPECT_EQ(io.Failure(), "");
   EXPECT_NE(io.OutOfReach().find("64 MiB"), std::string::npos) << io.OutOfReach();
   writer.join();
@@ -249,7 +248,7 @@ TEST_F(SoundFileIOTest, TheWindowHoldsTheLastBytesWhateverTheReadSizes) {
   auto byteAt = [](sf_count_t at) { return char((at * 13 + at / 241) & 0xff); };
   const std::string tmp = Path("tmp");
   ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
-  setenv("TMPDIR", tmp.c_str(), 1);
+  const ScopedEnvironment tmpdir("TMPDIR", tmp);
   int fds[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
   std::thread writer([&] {
@@ -291,7 +290,6 @@ TEST_F(SoundFileIOTest, TheWindowHoldsTheLastBytesWhateverTheReadSizes) {
     EXPECT_EQ(readAt(end - s.back, s.bytes), s.answered);
   }
   EXPECT_EQ(readAt(end, total), total - end) << "on in order to the end";
-  unsetenv("TMPDIR");
   EXPECT_TRUE(io.Ended());
   EXPECT_EQ(io.Failure(), "");
   writer.join();

@@ -25,6 +25,7 @@
 #include "framework/plug/TemporaryFiles.h"
 
 #include "tests/framework/plug/PipeReader.h"
+#include "tests/framework/plug/ScopedEnvironment.h"
 #include "tests/framework/plug/Unprivileged.h"
 
 namespace {
@@ -61,26 +62,6 @@ class ReplacingFileTest : public ::testing::Test {
   }
 
   fs::path mDir;
-};
-
-// An environment variable set for the life of the object, then restored to
-// what it was (or to its absence).
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : mName(name) {
-    if (const char* old = std::getenv(name)) mOld = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (mOld) ::setenv(mName, mOld->c_str(), 1);
-    else ::unsetenv(mName);
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* mName;
-  std::optional<std::string> mOld;
 };
 
 // A link stays a link and the file it leads to takes the bytes, however the
