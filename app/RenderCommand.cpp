@@ -70,8 +70,9 @@ namespace {
 
 // The progress is drawn over itself on one line, which is cleared when the
 // render is done; an error before that goes on a line of its own. A length
-// known ahead shows as a bar; where none is (a stream, whose header only
-// bounds it: sox puts the largest it can hold) the audio time rendered shows.
+// known ahead shows as a bar; where none is (a header's open mark, a FLAC
+// stream without its total, an estimate on a stream) the audio time
+// rendered shows.
 bool gProgressLineOpen = false;
 
 // "0:07", "2:05", "1:02:05": whole seconds, as a clock shows them.
